@@ -1,0 +1,63 @@
+// The drill: a game of ten turns over coin sets, the judging and counting of
+// answers, the verdict and the restart. It owns the drill state and reaches
+// the window only through Finestra; building the window, routing its clicks
+// here and the real pause are the window's business.
+#pragma once
+
+#include "finestra.h"
+#include "tagli.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace soldelle {
+
+// The verdict on the correct answers of one game (0 to 10).
+std::string_view giudizioPer(int esatte);
+
+class Esercizio {
+public:
+    // separatore is the user's locale decimal separator, used in the
+    // expected amount text; the window reads it once from the locale.
+    Esercizio(Finestra &finestra, std::string separatore,
+              std::unique_ptr<Caso> caso = std::make_unique<CasoOrologio>());
+
+    void nuovoTurno();
+    void digita(char c);
+    void verifica();
+    void ricomincia();
+
+    int turno() const { return turno_; }
+    bool nuovaSerie() const { return nuovaSerie_; }
+    int esatte() const { return esatte_; }
+    int errate() const { return errate_; }
+    const std::string &risposta() const { return risposta_; }
+    const Pezzi &pezzi() const { return pezzi_; }
+    double totale() const { return totale_; }
+    // True while an answer's feedback is on screen; keys pressed meanwhile
+    // are ignored, so an answer is never judged twice.
+    bool inPausa() const { return inPausa_; }
+
+private:
+    void nuovaEstrazione();
+    void mostraPezzi();
+    bool confronta();
+    void giudizio();
+    void rispondi(bool esatto);
+
+    Finestra &finestra;
+    std::string separatore;
+    std::unique_ptr<Caso> caso;
+
+    int turno_ = 0;
+    bool nuovaSerie_ = false;
+    int esatte_ = 0;
+    int errate_ = 0;
+    std::string risposta_;
+    Pezzi pezzi_;
+    double totale_ = 0;
+    bool inPausa_ = false;
+};
+
+} // namespace soldelle

@@ -1,0 +1,66 @@
+// The window operations the drill needs, and the names of the controls it
+// touches. The drill never sees a real window: the program's window
+// implements this interface, the tests implement it with a recording fake.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace soldelle {
+
+// Only the controls the drill reads, writes, shows or hides.
+enum class Controllo {
+    Text1,
+    Text2,
+    Text3,
+    Text4,
+    Text5,
+    Text6,
+    Text7,
+    Command13,
+    Image9,
+    Image10,
+    Image11,
+    Image12,
+    Image13,
+    Image14,
+    Image15,
+    Image16,
+    Image17,
+    Image18,
+    Image19,
+    Image20,
+    Image21,
+    Image22,
+    Image23,
+    Image24,
+};
+
+inline constexpr std::array<std::string_view, 24> nomiControlli = {
+    "Text1",   "Text2",   "Text3",   "Text4",   "Text5",   "Text6",   "Text7",   "Command13",
+    "Image9",  "Image10", "Image11", "Image12", "Image13", "Image14", "Image15", "Image16",
+    "Image17", "Image18", "Image19", "Image20", "Image21", "Image22", "Image23", "Image24",
+};
+
+// The designer name of a control, which the window uses as its object name.
+constexpr std::string_view nome(Controllo c)
+{
+    return nomiControlli[static_cast<std::size_t>(c)];
+}
+
+class Finestra {
+public:
+    virtual ~Finestra() = default;
+
+    virtual void scrivi(Controllo campo, const std::string &testo) = 0;
+    virtual std::string leggi(Controllo campo) const = 0;
+    virtual void mostra(Controllo controllo, bool visibile) = 0;
+
+    // The feedback pause: about 1.5 s during which the window keeps handling
+    // its events. Returns false when the window is closing meanwhile, so the
+    // caller stops instead of working on a window that is going away.
+    virtual bool attesa() = 0;
+};
+
+} // namespace soldelle

@@ -1,0 +1,59 @@
+#include "tagli.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <system_error>
+
+namespace soldelle {
+
+void CasoOrologio::semina()
+{
+    const auto adesso = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+    std::seed_seq seme{static_cast<std::uint32_t>(adesso), static_cast<std::uint32_t>(adesso >> 32)};
+    generatore.seed(seme);
+}
+
+float CasoOrologio::uniforme()
+{
+    // 24 random bits fill a float's mantissa exactly, so the value never
+    // rounds up to 1 (which would draw a third coin).
+    return static_cast<float>(generatore() >> 8) * 0x1p-24f;
+}
+
+Pezzi estrai(Caso &caso)
+{
+    caso.semina();
+    Pezzi pezzi;
+    for (int indice = 1; indice <= 8; ++indice) {
+        const double u = caso.uniforme();
+        pezzi[indice] = static_cast<std::int16_t>(std::floor(u * 3));
+    }
+    return pezzi;
+}
+
+double totale(const Pezzi &pezzi)
+{
+    // The euros are summed as integers first and the cents added one
+    // denomination at a time; the text of the amount relies on this order.
+    const auto euro = static_cast<std::int16_t>(pezzi[1] * 2 + pezzi[2]);
+    double somma = euro;
+    for (int indice = 3; indice <= 8; ++indice)
+        somma += pezzi[indice] * tagli[static_cast<std::size_t>(indice - 1)].valore;
+    return somma;
+}
+
+std::string testoImporto(double importo, std::string_view separatore)
+{
+    // Fifteen significant digits hide the binary rounding of the cents
+    // (0.05 + 0.02 is 0.07000000000000001); to_chars ignores the C locale,
+    // so the digits and the point are always ASCII.
+    char cifre[32];
+    const auto fine = std::to_chars(cifre, cifre + sizeof cifre, importo, std::chars_format::general, 15);
+    std::string testo(cifre, fine.ptr);
+    if (const auto punto = testo.find('.'); punto != std::string::npos)
+        testo.replace(punto, 1, separatore);
+    return testo;
+}
+
+} // namespace soldelle

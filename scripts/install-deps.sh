@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs, on Debian or Ubuntu, whatever the build, the tests and the
+# screenshots need and is not there yet. Safe to run again: it installs
+# nothing when everything is present.
+set -euo pipefail
+
+pacchetti=(
+    g++ make cmake pkg-config
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+    libgif-dev
+    fonts-liberation
+    xvfb xauth xdotool imagemagick x11-utils
+)
+
+mancanti=()
+for p in "${pacchetti[@]}"; do
+    stato=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
+    [ "$stato" = installed ] || mancanti+=("$p")
+done
+
+if [ ${#mancanti[@]} -eq 0 ]; then
+    exit 0
+fi
+
+echo "install-deps: installing ${mancanti[*]}"
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${mancanti[@]}"

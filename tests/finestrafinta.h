@@ -1,0 +1,78 @@
+// Test doubles for the drill: a window that records what the drill does to
+// it, and a draw that hands out chosen coin sets.
+#pragma once
+
+#include "esercizio.h"
+
+#include <QMetaType>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace soldelle::prova {
+
+class FinestraFinta final : public Finestra {
+public:
+    void scrivi(Controllo campo, const std::string &testo) override { testi[campo] = testo; }
+    std::string leggi(Controllo campo) const override
+    {
+        const auto trovato = testi.find(campo);
+        return trovato == testi.end() ? std::string() : trovato->second;
+    }
+    void mostra(Controllo controllo, bool visibile) override
+    {
+        if (visibile)
+            visibili.insert(controllo);
+        else
+            visibili.erase(controllo);
+    }
+    bool attesa() override
+    {
+        ++pause;
+        if (durantePausa)
+            durantePausa();
+        return !chiusa;
+    }
+
+    bool visibile(Controllo c) const { return visibili.count(c) != 0; }
+    std::string testo(Controllo c) const { return leggi(c); }
+
+    std::map<Controllo, std::string> testi;
+    std::set<Controllo> visibili;
+    std::function<void()> durantePausa; // what the learner does while the feedback shows
+    bool chiusa = false;                // the window closes during the pause
+    int pause = 0;
+};
+
+using Serie = std::array<int, 8>;
+
+// Hands out the given sets in turn, over and over.
+class CasoFisso final : public Caso {
+public:
+    explicit CasoFisso(std::vector<Serie> serie) : serie(std::move(serie)) {}
+    void semina() override
+    {
+        corrente = serie[semine++ % serie.size()];
+        prossimo = 0;
+    }
+    float uniforme() override
+    {
+        // The middle of the count's third of [0, 1).
+        return (static_cast<float>(corrente[prossimo++]) + 0.5f) / 3.0f;
+    }
+    std::size_t semine = 0;
+
+private:
+    std::vector<Serie> serie;
+    Serie corrente{};
+    std::size_t prossimo = 0;
+};
+
+} // namespace soldelle::prova
+
+Q_DECLARE_METATYPE(soldelle::prova::Serie)

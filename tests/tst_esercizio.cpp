@@ -1,0 +1,352 @@
+// The turn cycle and the judging of answers, driven through a recording fake
+// of the window.
+#include "finestrafinta.h"
+
+#include <QtTest>
+
+using namespace soldelle;
+using namespace soldelle::prova;
+using C = Controllo;
+
+namespace {
+
+const Serie treEuro{1, 1, 0, 0, 0, 0, 0, 0};       // 3
+const Serie dueECinquanta{1, 0, 1, 0, 0, 0, 0, 0}; // 2,5
+const Serie tutte{2, 2, 2, 2, 2, 2, 2, 2};         // 7,76
+const Serie nessuna{};                             // 0
+
+// One drill over a fake window, with the draws it will make.
+struct Banco {
+    explicit Banco(std::vector<Serie> serie = {treEuro, dueECinquanta}, std::string separatore = ",")
+    {
+        auto fisso = std::make_unique<CasoFisso>(std::move(serie));
+        caso = fisso.get();
+        esercizio = std::make_unique<Esercizio>(finestra, std::move(separatore), std::move(fisso));
+        esercizio->nuovoTurno();
+    }
+    void scrivi(const std::string &tasti)
+    {
+        for (const char c : tasti)
+            esercizio->digita(c);
+    }
+    void rispondi(const std::string &tasti)
+    {
+        scrivi(tasti);
+        esercizio->verifica();
+    }
+    void rispondiGiusto() { rispondi(finestra.testo(C::Text1)); }
+    void rispondiSbagliato() { rispondi("99"); }
+    std::string testo(C c) const { return finestra.testo(c); }
+
+    FinestraFinta finestra;
+    CasoFisso *caso = nullptr;
+    std::unique_ptr<Esercizio> esercizio;
+};
+
+std::set<Controllo> immaginiPer(const Serie &serie)
+{
+    std::set<Controllo> attese;
+    for (std::size_t k = 0; k < 8; ++k) {
+        if (serie[k] >= 1)
+            attese.insert(tagli[k].primo);
+        if (serie[k] >= 2)
+            attese.insert(tagli[k].secondo);
+    }
+    return attese;
+}
+
+std::set<Controllo> immaginiVisibili(const FinestraFinta &finestra)
+{
+    std::set<Controllo> visibili;
+    for (const auto c : finestra.visibili)
+        if (c >= C::Image9)
+            visibili.insert(c);
+    return visibili;
+}
+
+} // namespace
+
+class TestEsercizio : public QObject {
+    Q_OBJECT
+
+private slots:
+    void avvio()
+    {
+        Banco banco;
+        QCOMPARE(banco.esercizio->turno(), 1);
+        QCOMPARE(banco.testo(C::Text4), "1");
+        QCOMPARE(banco.testo(C::Text1), "3");
+        QCOMPARE(immaginiVisibili(banco.finestra), immaginiPer(treEuro));
+        QCOMPARE(banco.testo(C::Text5), "");
+        QCOMPARE(banco.testo(C::Text6), "");
+        QVERIFY(!banco.finestra.visibile(C::Text2) && !banco.finestra.visibile(C::Text7));
+    }
+
+    void immaginiDellaSerie()
+    {
+        // All coins, then none after a correct answer: nothing of the first
+        // heap may stay behind.
+        Banco banco({tutte, nessuna});
+        QCOMPARE(banco.testo(C::Text1), "7,76");
+        QCOMPARE(immaginiVisibili(banco.finestra).size(), std::size_t(16));
+        banco.rispondiGiusto();
+        QCOMPARE(banco.testo(C::Text1), "0");
+        QVERIFY(immaginiVisibili(banco.finestra).empty());
+    }
+
+    void tasti()
+    {
+        Banco banco;
+        banco.scrivi("2,5");
+        QCOMPARE(banco.testo(C::Text3), "2,5");
+        QCOMPARE(banco.esercizio->risposta(), "2,5");
+        banco.scrivi(",,0");
+        QCOMPARE(banco.testo(C::Text3), "2,5,,0");
+    }
+
+    // Entries the keypad can produce and how they are judged, under the
+    // comma of an Italian locale and the point of an English one.
+    void accettate_data() { tabellaConfronto(true); }
+    void accettate() { confronto(); }
+    void rifiutate_data() { tabellaConfronto(false); }
+    void rifiutate() { confronto(); }
+
+    void attesoRiscrittoUnaVolta()
+    {
+        // Under "." the expected text is rewritten with the comma and kept so
+        // for the retries on the same set.
+        Banco banco({dueECinquanta}, ".");
+        QCOMPARE(banco.testo(C::Text1), "2.5");
+        banco.rispondi("25");
+        QCOMPARE(banco.esercizio->errate(), 1);
+        QCOMPARE(banco.testo(C::Text1), "2,5");
+        banco.rispondi("2,50");
+        QCOMPARE(banco.esercizio->esatte(), 1);
+    }
+
+    void rispostaEsatta()
+    {
+        Banco banco;
+        int pauseViste = 0;
+        banco.finestra.durantePausa = [&] {
+            ++pauseViste;
+            QVERIFY(banco.finestra.visibile(C::Text2));
+            QCOMPARE(banco.testo(C::Text2), "ESATTO!!");
+            QCOMPARE(banco.testo(C::Text5), "1");
+            QCOMPARE(banco.testo(C::Text3), "3"); // the judged entry stays visible
+        };
+        banco.rispondi("3");
+        QCOMPARE(pauseViste, 1);
+        QCOMPARE(banco.esercizio->turno(), 2);
+        QCOMPARE(banco.testo(C::Text4), "2");
+        QCOMPARE(banco.testo(C::Text3), "");
+        QCOMPARE(banco.esercizio->risposta(), "");
+        QVERIFY(!banco.finestra.visibile(C::Text2));
+        QCOMPARE(banco.testo(C::Text1), "2,5");
+        QCOMPARE(immaginiVisibili(banco.finestra), immaginiPer(dueECinquanta));
+    }
+
+    void sbagliataPoiEsatta()
+    {
+        Banco banco;
+        banco.finestra.durantePausa = [&] { QCOMPARE(banco.testo(C::Text2), "ERRATO!!"); };
+        banco.rispondi("4");
+        banco.finestra.durantePausa = nullptr;
+        QCOMPARE(banco.esercizio->turno(), 2);
+        QCOMPARE(banco.testo(C::Text6), "1");
+        QCOMPARE(banco.testo(C::Text5), "");
+        QCOMPARE(banco.testo(C::Text1), "3"); // same set again
+        QCOMPARE(banco.caso->semine, std::size_t(1));
+        banco.rispondi("3");
+        QCOMPARE(banco.esercizio->turno(), 3);
+        QCOMPARE(banco.testo(C::Text5), "1");
+        QCOMPARE(banco.testo(C::Text6), "1");
+        QCOMPARE(banco.caso->semine, std::size_t(2));
+    }
+
+    void dieciErrate()
+    {
+        Banco banco;
+        for (int n = 0; n < 10; ++n)
+            banco.rispondiSbagliato();
+        QCOMPARE(banco.caso->semine, std::size_t(1));
+        QCOMPARE(banco.testo(C::Text6), "10");
+        QCOMPARE(banco.testo(C::Text4), "10");
+        QCOMPARE(banco.testo(C::Text7), "NON SUFFICIENTE");
+        QVERIFY(banco.finestra.visibile(C::Text7) && banco.finestra.visibile(C::Command13));
+        QCOMPARE(banco.testo(C::Text3), "");
+        QCOMPARE(banco.esercizio->risposta(), "");
+    }
+
+    void giudizio_data()
+    {
+        QTest::addColumn<int>("esatte");
+        QTest::addColumn<QString>("giudizio");
+        const char *giudizi[] = {"NON SUFFICIENTE", "NON SUFFICIENTE", "NON SUFFICIENTE", "NON SUFFICIENTE",
+                                 "NON SUFFICIENTE", "SCARSO",          "SUFFICIENTE",     "DISCRETO",
+                                 "BUONO",           "DISTINTO",        "OTTIMO"};
+        for (int n = 0; n <= 10; ++n)
+            QTest::addRow("%d esatte", n) << n << giudizi[n];
+    }
+    void giudizio()
+    {
+        QFETCH(int, esatte);
+        QFETCH(QString, giudizio);
+        Banco banco;
+        for (int n = 0; n < 10; ++n) {
+            QVERIFY(!banco.finestra.visibile(C::Text7));
+            n < esatte ? banco.rispondiGiusto() : banco.rispondiSbagliato();
+        }
+        QCOMPARE(banco.esercizio->turno(), 11);
+        QCOMPARE(QString::fromStdString(banco.testo(C::Text7)), giudizio);
+        QVERIFY(banco.finestra.visibile(C::Command13));
+    }
+
+    void giocoDopoIlGiudizio()
+    {
+        Banco banco;
+        for (int n = 0; n < 10; ++n)
+            banco.rispondiSbagliato();
+        const auto atteso = banco.testo(C::Text1);
+        banco.scrivi("1");
+        QCOMPARE(banco.testo(C::Text3), "1"); // a fresh entry
+        banco.esercizio->verifica();          // judged against the tenth set
+        QCOMPARE(banco.testo(C::Text4), "12");
+        QCOMPARE(banco.testo(C::Text1), atteso);
+        banco.rispondiGiusto();
+        QCOMPARE(banco.testo(C::Text4), "13");
+        QCOMPARE(banco.testo(C::Text5), "1");
+        QCOMPARE(banco.testo(C::Text7), "NON SUFFICIENTE"); // no second verdict
+        QVERIFY(banco.finestra.visibile(C::Text7) && banco.finestra.visibile(C::Command13));
+    }
+
+    void ancora()
+    {
+        Banco banco;
+        for (int n = 0; n < 10; ++n)
+            banco.rispondiGiusto();
+        QCOMPARE(banco.testo(C::Text7), "OTTIMO");
+        banco.scrivi("12"); // keys at the verdict
+        banco.esercizio->ricomincia();
+        QCOMPARE(banco.esercizio->turno(), 1);
+        QCOMPARE(banco.testo(C::Text4), "1");
+        QCOMPARE(banco.testo(C::Text5), "0");
+        QCOMPARE(banco.testo(C::Text6), "0");
+        QCOMPARE(banco.testo(C::Text3), ""); // the old keys are gone from the display too
+        QCOMPARE(banco.esercizio->risposta(), "");
+        QCOMPARE(banco.caso->semine, std::size_t(11)); // ten sets played, and a new one for the new game
+        QVERIFY(!banco.finestra.visibile(C::Text7) && !banco.finestra.visibile(C::Command13));
+        banco.esercizio->verifica(); // nothing stale left to judge
+        QCOMPARE(banco.esercizio->turno(), 1);
+
+        for (int n = 0; n < 10; ++n)
+            n < 5 ? banco.rispondiGiusto() : banco.rispondiSbagliato();
+        QCOMPARE(banco.testo(C::Text7), "SCARSO");
+    }
+
+    void okSenzaRisposta()
+    {
+        Banco banco;
+        banco.esercizio->verifica();
+        QCOMPARE(banco.finestra.pause, 0);
+        QCOMPARE(banco.esercizio->turno(), 1);
+        QCOMPARE(banco.testo(C::Text5), "");
+        QCOMPARE(banco.testo(C::Text6), "");
+        QVERIFY(!banco.finestra.visibile(C::Text2));
+    }
+
+    void tastiDuranteLaPausa()
+    {
+        // Everything the learner presses while the feedback shows comes back
+        // into the drill from inside the pause, and is ignored.
+        Banco banco;
+        banco.finestra.durantePausa = [&] {
+            banco.esercizio->digita('7');
+            banco.esercizio->verifica();
+            banco.esercizio->ricomincia();
+            QCOMPARE(banco.testo(C::Text3), "3");
+        };
+        banco.rispondi("3");
+        QCOMPARE(banco.finestra.pause, 1);
+        QCOMPARE(banco.esercizio->esatte(), 1);
+        QCOMPARE(banco.esercizio->errate(), 0);
+        QCOMPARE(banco.esercizio->turno(), 2);
+        QCOMPARE(banco.testo(C::Text3), "");
+        QCOMPARE(banco.caso->semine, std::size_t(2));
+    }
+
+    void chiusaDuranteLaPausa()
+    {
+        Banco banco;
+        banco.finestra.chiusa = true;
+        banco.rispondi("3");
+        QCOMPARE(banco.esercizio->turno(), 1); // nothing more is done to the window
+        QVERIFY(!banco.esercizio->inPausa());
+    }
+
+private:
+    static void tabellaConfronto(bool esatta)
+    {
+        QTest::addColumn<QString>("separatore");
+        QTest::addColumn<Serie>("serie");
+        QTest::addColumn<QString>("tasti");
+        const Serie dueVirgolaCinque{1, 0, 1, 0, 0, 0, 0, 0};
+        const Serie settecent{0, 0, 0, 0, 0, 1, 1, 0};
+        const Serie mezzo{0, 0, 1, 0, 0, 0, 0, 0};
+        const Serie cinquecent{0, 0, 0, 0, 0, 1, 0, 0};
+        struct Riga {
+            const char *nome;
+            const char *separatore;
+            Serie serie;
+            const char *tasti;
+            bool esatta;
+        };
+        const Riga righe[] = {
+            {"2,5 come 2,5", ",", dueVirgolaCinque, "2,5", true},
+            {"2,5 con uno zero", ",", dueVirgolaCinque, "2,50", true},
+            {"2,5 con due zeri", ",", dueVirgolaCinque, "2,500", true},
+            {"3 intero", ",", treEuro, "3", true},
+            {"3 con la virgola", ",", treEuro, "3,", true},
+            {"3 con un decimale zero", ",", treEuro, "3,0", true},
+            {"3 con due decimali zero", ",", treEuro, "3,00", true},
+            {"0,07", ",", settecent, "0,07", true},
+            {"0,07 con uno zero", ",", settecent, "0,070", true},
+            {"zero", ",", nessuna, "0", true},
+            {"zero con decimali", ",", nessuna, "0,00", true},
+            {"punto: 2,5 con la virgola", ".", dueVirgolaCinque, "2,5", true},
+            {"punto: 0,05", ".", cinquecent, "0,05", true},
+            {"punto: 3", ".", treEuro, "3", true},
+            {"arabo: 2,5", "\u066B", dueVirgolaCinque, "2,5", true},
+
+            {"3 non e 30", ",", treEuro, "30", false},
+            {"zero non e 00", ",", nessuna, "00", false},
+            {"senza zero iniziale", ",", mezzo, ",5", false},
+            {"due virgole", ",", mezzo, ",,5", false},
+            {"due virgole davanti allo zero", ",", mezzo, "0,,5", false},
+            {"solo la virgola", ",", nessuna, ",", false},
+            {"importo sbagliato", ",", dueVirgolaCinque, "2,4", false},
+            {"cifre senza virgola", ",", dueVirgolaCinque, "25", false},
+            {"zero dopo uno zero centesimo", ",", settecent, "0,7", false},
+            {"punto: cifre senza virgola", ".", dueVirgolaCinque, "25", false},
+            {"punto: 0,05 senza virgola", ".", cinquecent, "005", false},
+        };
+        for (const auto &riga : righe)
+            if (riga.esatta == esatta)
+                QTest::newRow(riga.nome) << QString::fromUtf8(riga.separatore) << riga.serie << riga.tasti;
+    }
+
+    void confronto()
+    {
+        QFETCH(QString, separatore);
+        QFETCH(Serie, serie);
+        QFETCH(QString, tasti);
+        const bool esatta = QByteArray(QTest::currentTestFunction()) == "accettate";
+        Banco banco({serie}, separatore.toStdString());
+        banco.rispondi(tasti.toStdString());
+        QCOMPARE(banco.esercizio->esatte(), esatta ? 1 : 0);
+        QCOMPARE(banco.esercizio->errate(), esatta ? 0 : 1);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestEsercizio)
+#include "tst_esercizio.moc"
