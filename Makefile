@@ -3,7 +3,7 @@ BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test clean format
+.PHONY: deps configure build run test assets clean format
 
 deps:
 	@bash scripts/install-deps.sh
@@ -19,6 +19,11 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Redraws the coin pictures in assets/ (they are committed; the build only embeds them).
+assets: deps
+	cmake -S . -B $(BUILD)-tools -DSOLDELLE_TOOLS=ON -DBUILD_TESTING=OFF
+	cmake --build $(BUILD)-tools -j $(JOBS) --target assets
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
