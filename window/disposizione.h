@@ -1,0 +1,110 @@
+// The window's layout as data: every control with its designer name, kind,
+// place and size in twips, start text, font and start state, in declaration
+// order (which is also the stacking order, topmost first). Building widgets
+// from it is Form1's job.
+#pragma once
+
+#include <array>
+
+namespace soldelle::disposizione {
+
+enum class Tipo { pulsante, campo, etichetta, immagine };
+
+// What a push button does when clicked.
+enum class Azione { nessuna, tasto, ok, ancora };
+
+enum Opzione : unsigned {
+    centrato = 1u << 0,
+    senzaBordo = 1u << 1,
+    sfondoBarre = 1u << 2, // the background of scroll bars
+    disabilitato = 1u << 3,
+    soloLettura = 1u << 4, // shows the drill's state; the learner cannot edit it
+    nascosto = 1u << 5,
+};
+
+enum Stile : unsigned { normale = 0, grassetto = 1u << 0, corsivo = 1u << 1 };
+
+struct Carattere {
+    double punti = 8.25;
+    unsigned stile = normale;
+};
+
+struct Voce {
+    const char *nome;
+    Tipo tipo;
+    int sinistra, alto, larghezza, altezza; // twips
+    const char *testo;                      // the text, or a picture's resource
+    Carattere carattere;
+    unsigned opzioni;
+    const char *accessibile; // what a screen reader says
+    Azione azione = Azione::nessuna;
+    char tasto = 0; // the character a keypad key types
+};
+
+inline constexpr int twipsPerPixel = 15;
+inline constexpr int larghezzaFinestra = 8340; // client area, twips
+inline constexpr int altezzaFinestra = 5955;
+
+using enum Tipo;
+
+inline constexpr Carattere predefinito{};
+inline constexpr Carattere piccolo{8.25, grassetto};
+inline constexpr Carattere medio{9.75, grassetto};
+inline constexpr Carattere grande{18, grassetto};
+
+// clang-format off
+inline constexpr std::array voci = {
+    //   name         kind       left  top   width height text      font             options                                         accessible name
+    Voce{"Command13", pulsante,   480, 3960, 1815, 375, "Ancora",   {12, grassetto}, nascosto,                                       "Ancora", Azione::ancora},
+    Voce{"Text7",     campo,     3000, 5160, 3015, 495, "",         {13.5, grassetto}, centrato | soloLettura | nascosto,           "Giudizio"},
+    Voce{"Text6",     campo,     7200, 1320,  495, 285, "",         medio,           centrato | soloLettura,                         "Risposte errate"},
+    Voce{"Text5",     campo,     7200,  960,  495, 285, "",         medio,           centrato | soloLettura,                         "Risposte esatte"},
+    Voce{"Text4",     campo,      240,  960,  375, 375, "",         medio,           centrato | senzaBordo | sfondoBarre | soloLettura, "Turno"},
+    Voce{"Command1",  pulsante,  4024, 4440,  840, 375, "Ok",       medio,           0,                                              "Conferma", Azione::ok},
+    Voce{"Text3",     campo,     3552, 3720, 1815, 555, "",         grande,          centrato | disabilitato,                        "Risposta"},
+    Voce{"Command12", pulsante,  6132, 3195,  255, 375, ",",        piccolo,          0,                                              "Virgola", Azione::tasto, ','},
+    Voce{"Command11", pulsante,  2532, 3195,  255, 375, "0",        piccolo,          0,                                              "0", Azione::tasto, '0'},
+    Voce{"Command2",  pulsante,  2892, 3195,  255, 375, "1",        piccolo,          0,                                              "1", Azione::tasto, '1'},
+    Voce{"Command3",  pulsante,  3252, 3195,  255, 375, "2",        piccolo,          0,                                              "2", Azione::tasto, '2'},
+    Voce{"Command4",  pulsante,  3612, 3195,  255, 375, "3",        piccolo,          0,                                              "3", Azione::tasto, '3'},
+    Voce{"Command5",  pulsante,  3972, 3195,  255, 375, "4",        piccolo,          0,                                              "4", Azione::tasto, '4'},
+    Voce{"Command6",  pulsante,  4332, 3195,  255, 375, "5",        piccolo,          0,                                              "5", Azione::tasto, '5'},
+    Voce{"Command7",  pulsante,  4692, 3195,  255, 375, "6",        piccolo,          0,                                              "6", Azione::tasto, '6'},
+    Voce{"Command8",  pulsante,  5052, 3195,  255, 375, "7",        piccolo,          0,                                              "7", Azione::tasto, '7'},
+    Voce{"Command9",  pulsante,  5412, 3195,  255, 375, "8",        piccolo,          0,                                              "8", Azione::tasto, '8'},
+    Voce{"Command10", pulsante,  5772, 3195,  255, 375, "9",        piccolo,          0,                                              "9", Azione::tasto, '9'},
+    Voce{"Text2",     campo,     6000, 2400, 2055, 495, "",         grande,          soloLettura | nascosto,                         "Esito"},
+    Voce{"Text1",     campo,     6960, 4440, 1215, 285, "",         predefinito,     soloLettura | nascosto,                         "Importo atteso"},
+    Voce{"Label4",    etichetta,  120, 5640, 1215, 255, "Soldelle 1.0", predefinito, 0,                                              "Soldelle 1.0"},
+    Voce{"Label3",    etichetta, 6240, 1320,  855, 255, "Errate :", medio,           0,                                              "Errate"},
+    Voce{"Label2",    etichetta, 6240,  960,  855, 255, "Esatte :", medio,           0,                                              "Esatte"},
+    Voce{"Image21",   immagine,  4680, 2040,  705, 705, ":/monete/2cent.gif",  {}, nascosto,                                         "Moneta da 2 cent"},
+    Voce{"Label1",    etichetta,    0,  240, 8415, 495, "Calcola l'importo corrispondente alle seguenti soldelle :", {13.5, grassetto | corsivo}, centrato, "Istruzioni"},
+    Voce{"Image24",   immagine,  2160, 2280,  705, 705, ":/monete/1cent.gif",  {}, nascosto,                                         "Moneta da 1 cent"},
+    Voce{"Image23",   immagine,  2794, 1080,  705, 705, ":/monete/1cent.gif",  {}, nascosto,                                         "Moneta da 1 cent"},
+    Voce{"Image20",   immagine,  5314, 1680,  705, 705, ":/monete/5cent.gif",  {}, nascosto,                                         "Moneta da 5 cent"},
+    Voce{"Image19",   immagine,  4560, 1440,  705, 705, ":/monete/5cent.gif",  {}, nascosto,                                         "Moneta da 5 cent"},
+    Voce{"Image18",   immagine,  4080, 2040,  705, 705, ":/monete/10cent.gif", {}, nascosto,                                         "Moneta da 10 cent"},
+    Voce{"Image17",   immagine,  3840, 1560,  705, 705, ":/monete/10cent.gif", {}, nascosto,                                         "Moneta da 10 cent"},
+    Voce{"Image16",   immagine,  3480, 2040,  705, 705, ":/monete/20cent.gif", {}, nascosto,                                         "Moneta da 20 cent"},
+    Voce{"Image15",   immagine,  3480, 1080,  705, 705, ":/monete/20cent.gif", {}, nascosto,                                         "Moneta da 20 cent"},
+    Voce{"Image14",   immagine,  2880, 2160,  705, 705, ":/monete/50cent.gif", {}, nascosto,                                         "Moneta da 50 cent"},
+    Voce{"Image13",   immagine,  3120, 1560,  705, 705, ":/monete/50cent.gif", {}, nascosto,                                         "Moneta da 50 cent"},
+    Voce{"Image12",   immagine,  2400, 1200,  705, 705, ":/monete/1euro.gif",  {}, nascosto,                                         "Moneta da 1 euro"},
+    Voce{"Image11",   immagine,  2400, 1680,  705, 705, ":/monete/1euro.gif",  {}, nascosto,                                         "Moneta da 1 euro"},
+    Voce{"Image10",   immagine,  1800, 1800,  705, 705, ":/monete/2euro.gif",  {}, nascosto,                                         "Moneta da 2 euro"},
+    Voce{"Image9",    immagine,  1800, 1320,  705, 705, ":/monete/2euro.gif",  {}, nascosto,                                         "Moneta da 2 euro"},
+    Voce{"Image22",   immagine,  4080,  960,  705, 705, ":/monete/2cent.gif",  {}, nascosto,                                         "Moneta da 2 cent"},
+};
+// clang-format on
+
+// Tab order over the controls that can take the focus; hidden or disabled
+// ones are skipped as they come. The focus starts on "9".
+inline constexpr std::array ordineFocus = {
+    "Text1",    "Text2",     "Command10", "Command9", "Command8", "Command7", "Command6",
+    "Command5", "Command4",  "Command3",  "Command2", "Command11", "Command12", "Text3",
+    "Command1", "Text4",     "Text5",     "Text6",    "Text7",     "Command13",
+};
+inline constexpr const char *focusIniziale = "Command10";
+
+} // namespace soldelle::disposizione

@@ -1,0 +1,186 @@
+#include "form1.h"
+
+#include "disposizione.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTimer>
+
+#include <map>
+
+using namespace soldelle;
+namespace d = soldelle::disposizione;
+
+namespace {
+
+constexpr int pixel(int twips) { return (twips + d::twipsPerPixel / 2) / d::twipsPerPixel; }
+
+QFont carattere(const d::Carattere &c)
+{
+    // Pixel sizes at 96 dots per inch keep the texts in proportion to the
+    // twips-based layout whatever the screen's own DPI setting says.
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(qRound(c.punti * 96 / 72));
+    font.setBold(c.stile & d::grassetto);
+    font.setItalic(c.stile & d::corsivo);
+    return font;
+}
+
+// The decimal separator of the user's locale, read once for the drill.
+std::string separatoreLocale()
+{
+    return QLocale().decimalPoint().toStdString();
+}
+
+bool sopraLeImmagini(d::Tipo tipo) { return tipo == d::pulsante || tipo == d::campo; }
+
+} // namespace
+
+Form1::Form1(QWidget *parent) : QWidget(parent), esercizio_(*this, separatoreLocale())
+{
+    costruisci();
+    // The first turn is drawn before the window is first shown.
+    esercizio_.nuovoTurno();
+}
+
+Form1::~Form1() = default;
+
+void Form1::costruisci()
+{
+    // Where "MS Sans Serif" is missing, fonts of its width keep every text
+    // inside its box; the usual DejaVu fallback is too wide.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                                QStringLiteral("Helvetica"), QStringLiteral("Nimbus Sans")});
+    setWindowTitle(QStringLiteral("Soldelle"));
+    setFont(carattere(d::predefinito));
+    resize(pixel(d::larghezzaFinestra), pixel(d::altezzaFinestra));
+
+    std::map<QString, QPixmap> monete;
+    std::map<QString, QWidget *> perNome;
+    std::vector<std::pair<QWidget *, d::Tipo>> creati;
+    for (const auto &voce : d::voci) {
+        const auto testo = QString::fromUtf8(voce.testo);
+        QWidget *w = nullptr;
+        switch (voce.tipo) {
+        case d::pulsante: {
+            auto *pulsante = new QPushButton(testo, this);
+            switch (voce.azione) {
+            case d::Azione::tasto:
+                connect(pulsante, &QPushButton::clicked, this, [this, c = voce.tasto] { esercizio_.digita(c); });
+                break;
+            case d::Azione::ok:
+                connect(pulsante, &QPushButton::clicked, this, [this] { esercizio_.verifica(); });
+                break;
+            case d::Azione::ancora:
+                connect(pulsante, &QPushButton::clicked, this, [this] { esercizio_.ricomincia(); });
+                break;
+            case d::Azione::nessuna: break;
+            }
+            w = pulsante;
+            break;
+        }
+        case d::campo: {
+            auto *campo = new QLineEdit(testo, this);
+            campo->setAlignment(voce.opzioni & d::centrato ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+            campo->setFrame(!(voce.opzioni & d::senzaBordo));
+            campo->setReadOnly(voce.opzioni & d::soloLettura);
+            campo->setEnabled(!(voce.opzioni & d::disabilitato));
+            if (voce.opzioni & d::sfondoBarre) {
+                auto tavolozza = campo->palette();
+                tavolozza.setColor(QPalette::Base, tavolozza.color(QPalette::Button).darker(110));
+                campo->setPalette(tavolozza);
+            }
+            w = campo;
+            break;
+        }
+        case d::etichetta: {
+            auto *etichetta = new QLabel(testo, this);
+            etichetta->setAlignment(voce.opzioni & d::centrato ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
+            w = etichetta;
+            break;
+        }
+        case d::immagine: {
+            auto *immagine = new QLabel(this);
+            auto [pezzo, nuovo] = monete.try_emplace(testo);
+            if (nuovo)
+                pezzo->second.load(testo);
+            immagine->setPixmap(pezzo->second);
+            immagine->setScaledContents(true);
+            w = immagine;
+            break;
+        }
+        }
+        w->setObjectName(QString::fromLatin1(voce.nome));
+        w->setAccessibleName(QString::fromUtf8(voce.accessibile));
+        if (voce.tipo != d::immagine)
+            w->setFont(carattere(voce.carattere));
+        w->setGeometry(pixel(voce.sinistra), pixel(voce.alto), pixel(voce.larghezza), pixel(voce.altezza));
+        if (voce.opzioni & d::nascosto)
+            w->hide();
+        perNome[w->objectName()] = w;
+        creati.emplace_back(w, voce.tipo);
+    }
+
+    // Earlier rows lie on top; fields and buttons lie above every picture
+    // and label.
+    for (auto it = creati.rbegin(); it != creati.rend(); ++it)
+        if (!sopraLeImmagini(it->second))
+            it->first->raise();
+    for (auto it = creati.rbegin(); it != creati.rend(); ++it)
+        if (sopraLeImmagini(it->second))
+            it->first->raise();
+
+    for (std::size_t i = 0; i + 1 < d::ordineFocus.size(); ++i)
+        setTabOrder(perNome.at(QString::fromLatin1(d::ordineFocus[i])),
+                    perNome.at(QString::fromLatin1(d::ordineFocus[i + 1])));
+    perNome.at(QString::fromLatin1(d::focusIniziale))->setFocus();
+
+    for (std::size_t i = 0; i < controlli.size(); ++i)
+        controlli[i] = perNome.at(QString::fromLatin1(nome(static_cast<Controllo>(i)).data()));
+}
+
+QLineEdit *Form1::campo(Controllo c) const
+{
+    return static_cast<QLineEdit *>(controlli[static_cast<std::size_t>(c)]);
+}
+
+void Form1::scrivi(Controllo c, const std::string &testo)
+{
+    campo(c)->setText(QString::fromStdString(testo));
+}
+
+std::string Form1::leggi(Controllo c) const
+{
+    return campo(c)->text().toStdString();
+}
+
+void Form1::mostra(Controllo c, bool visibile)
+{
+    controlli[static_cast<std::size_t>(c)]->setVisible(visibile);
+}
+
+bool Form1::attesa()
+{
+    // A nested loop that sleeps until the next event or the deadline: the
+    // window moves and repaints, and the CPU stays idle. The timer runs on
+    // a monotonic clock, so a pause across midnight ends on time.
+    QEventLoop ciclo;
+    pausa = &ciclo;
+    QTimer::singleShot(durataPausa, &ciclo, &QEventLoop::quit);
+    ciclo.exec();
+    pausa = nullptr;
+    return !chiusa;
+}
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    chiusa = true;
+    if (pausa)
+        pausa->quit();
+    QWidget::closeEvent(event);
+}

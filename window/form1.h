@@ -1,0 +1,47 @@
+// The program's one window. It builds every control from the layout table,
+// owns the drill for its whole life, routes the clicks to it and carries out
+// the drill's window operations, including the feedback pause. Judging,
+// counting and the turn cycle are the drill's.
+#pragma once
+
+#include "esercizio.h"
+
+#include <QWidget>
+
+#include <array>
+#include <chrono>
+#include <memory>
+
+class QEventLoop;
+class QLineEdit;
+
+class Form1 : public QWidget, public soldelle::Finestra {
+    Q_OBJECT
+
+public:
+    explicit Form1(QWidget *parent = nullptr);
+    ~Form1() override;
+
+    void scrivi(soldelle::Controllo campo, const std::string &testo) override;
+    std::string leggi(soldelle::Controllo campo) const override;
+    void mostra(soldelle::Controllo controllo, bool visibile) override;
+    bool attesa() override;
+
+    const soldelle::Esercizio &esercizio() const { return esercizio_; }
+
+    // Lets tests and benchmarks shorten the feedback pause.
+    void setDurataPausa(std::chrono::milliseconds durata) { durataPausa = durata; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void costruisci();
+    QLineEdit *campo(soldelle::Controllo c) const;
+
+    std::array<QWidget *, 24> controlli{};
+    soldelle::Esercizio esercizio_;
+    std::chrono::milliseconds durataPausa{1500};
+    QEventLoop *pausa = nullptr; // the running feedback pause, if any
+    bool chiusa = false;
+};
