@@ -3,7 +3,7 @@ BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test assets clean format
+.PHONY: deps configure build run test screenshot install package bench assets clean format
 
 deps:
 	@bash scripts/install-deps.sh
@@ -19,6 +19,21 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The real program in a virtual X server, photographed for the README.
+screenshot: build
+	bash scripts/screenshot.sh $(BUILD)/soldelle docs/soldelle.png
+
+# PREFIX=/some/where installs elsewhere than CMake's default prefix.
+install: build
+	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
+
+package: build
+	bash scripts/package.sh $(BUILD)
+
+# Start-up, memory, pause and click figures, written to docs/performance.md.
+bench: deps
+	bash scripts/bench.sh
 
 # Redraws the coin pictures in assets/ (they are committed; the build only embeds them).
 assets: deps
