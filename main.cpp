@@ -8,7 +8,8 @@
 int main(int argc, char *argv[])
 {
     if (!soldelle::schermoDisponibile()) {
-        std::fputs("soldelle: no display: set DISPLAY (X11) or WAYLAND_DISPLAY to the display to open the window on\n",
+        std::fputs("soldelle: no display: set DISPLAY (X11) or WAYLAND_DISPLAY to the display to open the "
+                   "window on\n",
                    stderr);
         return 1;
     }

@@ -9,7 +9,7 @@ pacchetti=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     libgif-dev
     fonts-liberation
-    xvfb xauth xdotool imagemagick x11-utils
+    xvfb xauth xdotool imagemagick x11-utils python3
 )
 
 mancanti=()

@@ -101,9 +101,9 @@ inline constexpr std::array voci = {
 // Tab order over the controls that can take the focus; hidden or disabled
 // ones are skipped as they come. The focus starts on "9".
 inline constexpr std::array ordineFocus = {
-    "Text1",    "Text2",     "Command10", "Command9", "Command8", "Command7", "Command6",
-    "Command5", "Command4",  "Command3",  "Command2", "Command11", "Command12", "Text3",
-    "Command1", "Text4",     "Text5",     "Text6",    "Text7",     "Command13",
+    "Text1",    "Text2",    "Command10", "Command9", "Command8",  "Command7",  "Command6",
+    "Command5", "Command4", "Command3",  "Command2", "Command11", "Command12", "Text3",
+    "Command1", "Text4",    "Text5",     "Text6",    "Text7",     "Command13",
 };
 inline constexpr const char *focusIniziale = "Command10";
 

@@ -17,7 +17,10 @@ namespace d = soldelle::disposizione;
 
 namespace {
 
-constexpr int pixel(int twips) { return (twips + d::twipsPerPixel / 2) / d::twipsPerPixel; }
+constexpr int pixel(int twips)
+{
+    return (twips + d::twipsPerPixel / 2) / d::twipsPerPixel;
+}
 
 QFont carattere(const d::Carattere &c)
 {
@@ -36,7 +39,10 @@ std::string separatoreLocale()
     return QLocale().decimalPoint().toStdString();
 }
 
-bool sopraLeImmagini(d::Tipo tipo) { return tipo == d::pulsante || tipo == d::campo; }
+bool sopraLeImmagini(d::Tipo tipo)
+{
+    return tipo == d::pulsante || tipo == d::campo;
+}
 
 } // namespace
 
@@ -71,7 +77,8 @@ void Form1::costruisci()
             auto *pulsante = new QPushButton(testo, this);
             switch (voce.azione) {
             case d::Azione::tasto:
-                connect(pulsante, &QPushButton::clicked, this, [this, c = voce.tasto] { esercizio_.digita(c); });
+                connect(pulsante, &QPushButton::clicked, this,
+                        [this, c = voce.tasto] { esercizio_.digita(c); });
                 break;
             case d::Azione::ok:
                 connect(pulsante, &QPushButton::clicked, this, [this] { esercizio_.verifica(); });
@@ -86,7 +93,8 @@ void Form1::costruisci()
         }
         case d::campo: {
             auto *campo = new QLineEdit(testo, this);
-            campo->setAlignment(voce.opzioni & d::centrato ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+            campo->setAlignment(voce.opzioni & d::centrato ? Qt::AlignCenter
+                                                           : Qt::AlignLeft | Qt::AlignVCenter);
             campo->setFrame(!(voce.opzioni & d::senzaBordo));
             campo->setReadOnly(voce.opzioni & d::soloLettura);
             campo->setEnabled(!(voce.opzioni & d::disabilitato));
@@ -100,7 +108,8 @@ void Form1::costruisci()
         }
         case d::etichetta: {
             auto *etichetta = new QLabel(testo, this);
-            etichetta->setAlignment(voce.opzioni & d::centrato ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
+            etichetta->setAlignment(voce.opzioni & d::centrato ? Qt::AlignCenter
+                                                               : Qt::AlignLeft | Qt::AlignTop);
             w = etichetta;
             break;
         }

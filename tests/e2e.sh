@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The built program as a person uses it, in a virtual X server: the window
+# appears, a wrong answer is shown and counted, and the window closes on
+# request with exit status 0. Usage: e2e.sh BINARY
+set -euo pipefail
+programma=$(realpath "$1")
+qui=$(dirname "$(realpath "$0")")
+lavoro=$(mktemp -d)
+pid=
+xvfb=
+fine() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+    rm -rf "$lavoro"
+}
+trap fine EXIT
+errore() { echo "e2e: $*" >&2; exit 1; }
+
+# Without any display the program says so and stops.
+set +e
+messaggio=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$programma" 2>&1)
+stato=$?
+set -e
+[ $stato -eq 1 ] || errore "without a display the exit status is $stato, not 1"
+grep -q "no display" <<<"$messaggio" || errore "without a display it said: $messaggio"
+
+for n in $(seq 150 250); do
+    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { schermo=:$n; break; }
+done
+Xvfb "$schermo" -screen 0 800x600x24 -nolisten tcp >"$lavoro/xvfb.log" 2>&1 &
+xvfb=$!
+export DISPLAY=$schermo
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+xdpyinfo >/dev/null 2>&1 || errore "Xvfb did not start"
+
+QT_QPA_PLATFORM=xcb "$programma" &
+pid=$!
+finestra=$(timeout 20 xdotool search --sync --onlyvisible --name '^Soldelle$' | head -n 1)
+[ -n "$finestra" ] || errore "no window titled Soldelle"
+sleep 0.3
+
+misure=$(xwininfo -id "$finestra" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+[ "$misure" = 556x397 ] || errore "client area is $misure, not 556x397"
+
+foto() { import -window "$finestra" "$lavoro/$1.png"; }
+# Pixels that differ between two shots inside one control's rectangle.
+cambiati() {
+    local zona=$1 a=$2 b=$3
+    compare -metric AE "$lavoro/$a.png[$zona]" "$lavoro/$b.png[$zona]" null: 2>&1 || true
+}
+clic() { xdotool mousemove --window "$finestra" "$1" "$2" click 1; }
+
+foto prima
+clic 393 225 # "9": no set is worth 9 euro
+sleep 0.2
+clic 296 308 # "Ok"
+sleep 0.5    # inside the 1.5 s feedback
+foto durante
+esito=$(cambiati 137x33+400+160 prima durante)
+errate=$(cambiati 33x19+480+88 prima durante)
+[ "${esito%%.*}" -gt 100 ] || errore "the feedback field did not appear ($esito pixels changed)"
+[ "${errate%%.*}" -gt 10 ] || errore "the wrong count did not change ($errate pixels changed)"
+echo "e2e: during the pause $esito pixels changed in the feedback, $errate in the wrong count"
+sleep 1.5
+foto dopo
+[ "$(cambiati 137x33+400+160 prima dopo)" = 0 ] || errore "the feedback is still shown after the pause"
+
+python3 "$qui/chiudi.py" "$finestra"
+set +e
+timeout 10 tail --pid="$pid" -f /dev/null
+wait "$pid"
+stato=$?
+set -e
+pid=
+[ $stato -eq 0 ] || errore "exit status $stato after closing"
+echo "e2e: ok"
