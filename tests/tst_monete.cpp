@@ -1,0 +1,255 @@
+// The committed coin pictures and icons, checked as the window and the desktop will read
+// them: the GIF structure straight from the bytes, the pixels through QImage. Drawing them
+// is tools/monete.cpp's job; this only guards what ends up in assets/.
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+const QString cartella = QStringLiteral(SOLDELLE_ASSETS);
+
+// What a GIF says about itself before its first image's pixel data.
+struct Intestazione {
+    QByteArray firma;
+    int larghezza = 0;
+    int altezza = 0;
+    bool tavolozzaGlobale = false;
+    int coloriGlobali = 0;
+    bool controllo = false; // a Graphics Control Extension ahead of the image
+    bool trasparenza = false;
+    int indiceTrasparente = -1;
+    int xImmagine = -1;
+    int yImmagine = -1;
+    int larghezzaImmagine = 0;
+    int altezzaImmagine = 0;
+    bool tavolozzaLocale = false;
+    bool interlacciata = false;
+};
+
+// Walks the blocks up to the first image descriptor; an empty result means it got there.
+QString leggiIntestazione(const QByteArray &dati, Intestazione &gif)
+{
+    const qsizetype fine = dati.size();
+    auto byte = [&](qsizetype i) { return static_cast<unsigned char>(dati[i]); };
+    auto parola = [&](qsizetype i) { return byte(i) | byte(i + 1) << 8; };
+
+    if (fine < 13)
+        return QStringLiteral("shorter than a GIF header");
+    gif.firma = dati.left(6);
+    gif.larghezza = parola(6);
+    gif.altezza = parola(8);
+    gif.tavolozzaGlobale = byte(10) & 0x80;
+    gif.coloriGlobali = gif.tavolozzaGlobale ? 2 << (byte(10) & 0x07) : 0;
+
+    qsizetype pos = 13 + 3 * gif.coloriGlobali;
+    for (;;) {
+        if (pos >= fine)
+            return QStringLiteral("ends before any image");
+        if (byte(pos) == 0x2c) {
+            if (pos + 10 > fine)
+                return QStringLiteral("image descriptor cut short");
+            gif.xImmagine = parola(pos + 1);
+            gif.yImmagine = parola(pos + 3);
+            gif.larghezzaImmagine = parola(pos + 5);
+            gif.altezzaImmagine = parola(pos + 7);
+            gif.tavolozzaLocale = byte(pos + 9) & 0x80;
+            gif.interlacciata = byte(pos + 9) & 0x40;
+            return {};
+        }
+        if (byte(pos) != 0x21 || pos + 2 > fine)
+            return QStringLiteral("unexpected block 0x%1 at byte %2")
+                .arg(byte(pos), 2, 16, QLatin1Char('0'))
+                .arg(pos);
+        if (byte(pos + 1) == 0xf9 && !gif.controllo) {
+            if (pos + 7 > fine || byte(pos + 2) != 4)
+                return QStringLiteral("malformed graphics control extension at byte %1").arg(pos);
+            gif.controllo = true;
+            gif.trasparenza = byte(pos + 3) & 0x01;
+            gif.indiceTrasparente = byte(pos + 6);
+        }
+        // Skip the extension's sub-blocks up to the empty one that closes it.
+        pos += 2;
+        while (pos < fine && byte(pos) != 0)
+            pos += byte(pos) + 1;
+        ++pos;
+    }
+}
+
+// Where a pixel's centre lies on the coin, 1 being the rim of the picture's ellipse.
+double raggio(const QImage &immagine, int x, int y)
+{
+    const double dx = (x + 0.5) / immagine.width() * 2 - 1;
+    const double dy = (y + 0.5) / immagine.height() * 2 - 1;
+    return std::hypot(dx, dy);
+}
+
+// The alloy a patch of the picture shows, told apart the way a person would: silver has
+// next to no colour, copper leans to red, the golds to yellow.
+QString metalloTra(const QImage &immagine, double da, double a)
+{
+    double r = 0, g = 0, b = 0;
+    int quanti = 0;
+    for (int y = 0; y < immagine.height(); ++y)
+        for (int x = 0; x < immagine.width(); ++x)
+            if (const double d = raggio(immagine, x, y); d >= da && d < a) {
+                const QColor colore = immagine.pixelColor(x, y);
+                r += colore.redF();
+                g += colore.greenF();
+                b += colore.blueF();
+                ++quanti;
+            }
+    if (quanti == 0)
+        return QStringLiteral("nothing");
+    const QColor media = QColor::fromRgbF(static_cast<float>(r / quanti), static_cast<float>(g / quanti),
+                                          static_cast<float>(b / quanti));
+    if (media.hsvSaturationF() < 0.15f)
+        return QStringLiteral("argento");
+    return media.hsvHue() < 30 ? QStringLiteral("rame") : QStringLiteral("oro");
+}
+
+} // namespace
+
+class TstMonete : public QObject {
+    Q_OBJECT
+
+private:
+    static void tabellaMonete();
+
+private slots:
+    void formatoGif_data() { tabellaMonete(); }
+    void formatoGif();
+    void trasparenzaGif_data() { tabellaMonete(); }
+    void trasparenzaGif();
+    void metalli_data() { tabellaMonete(); }
+    void metalli();
+    void icone_data();
+    void icone();
+};
+
+void TstMonete::tabellaMonete()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("larghezza");
+    QTest::addColumn<int>("altezza");
+    QTest::addColumn<QString>("anello");
+    QTest::addColumn<QString>("centro");
+
+    QTest::newRow("2 euro") << "2euro.gif" << 70 << 69 << "argento"
+                            << "oro";
+    QTest::newRow("1 euro") << "1euro.gif" << 70 << 69 << "oro"
+                            << "argento";
+    QTest::newRow("50 cent") << "50cent.gif" << 69 << 70 << "oro"
+                             << "oro";
+    QTest::newRow("20 cent") << "20cent.gif" << 69 << 69 << "oro"
+                             << "oro";
+    QTest::newRow("10 cent") << "10cent.gif" << 68 << 70 << "oro"
+                             << "oro";
+    QTest::newRow("5 cent") << "5cent.gif" << 65 << 65 << "rame"
+                            << "rame";
+    QTest::newRow("2 cent") << "2cent.gif" << 63 << 63 << "rame"
+                            << "rame";
+    QTest::newRow("1 cent") << "1cent.gif" << 74 << 72 << "rame"
+                            << "rame";
+}
+
+// The window stretches every picture to one size, so the sizes here are those the layout
+// was made for, and transparency must be the GIF89a kind with the palette's last entry.
+void TstMonete::formatoGif()
+{
+    QFETCH(QString, file);
+    QFETCH(int, larghezza);
+    QFETCH(int, altezza);
+
+    QFile gif(cartella + QLatin1Char('/') + file);
+    QVERIFY2(gif.open(QIODevice::ReadOnly),
+             qPrintable(gif.fileName() + QStringLiteral(": ") + gif.errorString()));
+    Intestazione intestazione;
+    const QString errore = leggiIntestazione(gif.readAll(), intestazione);
+    QVERIFY2(errore.isEmpty(), qPrintable(errore));
+
+    QCOMPARE(intestazione.firma, QByteArray("GIF89a"));
+    QCOMPARE(intestazione.larghezza, larghezza);
+    QCOMPARE(intestazione.altezza, altezza);
+    QVERIFY(intestazione.tavolozzaGlobale);
+    QCOMPARE(intestazione.coloriGlobali, 256);
+    QVERIFY2(intestazione.controllo, "no graphics control extension before the image");
+    QVERIFY(intestazione.trasparenza);
+    QCOMPARE(intestazione.indiceTrasparente, 255);
+    QCOMPARE(intestazione.xImmagine, 0);
+    QCOMPARE(intestazione.yImmagine, 0);
+    QCOMPARE(intestazione.larghezzaImmagine, larghezza);
+    QCOMPARE(intestazione.altezzaImmagine, altezza);
+    QVERIFY(!intestazione.tavolozzaLocale);
+    QVERIFY(!intestazione.interlacciata);
+}
+
+// Overlapping coins must show through each other's corners, and never through the coin:
+// a face colour that landed on the transparent index would punch holes in it.
+void TstMonete::trasparenzaGif()
+{
+    QFETCH(QString, file);
+    QFETCH(int, larghezza);
+    QFETCH(int, altezza);
+
+    const QImage immagine(cartella + QLatin1Char('/') + file);
+    QVERIFY2(!immagine.isNull(), qPrintable(file));
+    QCOMPARE(immagine.size(), QSize(larghezza, altezza));
+    QVERIFY(immagine.hasAlphaChannel());
+
+    for (int y = 0; y < altezza; ++y)
+        for (int x = 0; x < larghezza; ++x) {
+            const double d = raggio(immagine, x, y);
+            const int alfa = qAlpha(immagine.pixel(x, y));
+            if (d > 1.03)
+                QVERIFY2(alfa == 0,
+                         qPrintable(QStringLiteral("opaque outside the coin at %1,%2").arg(x).arg(y)));
+            else if (d < 0.9)
+                QVERIFY2(alfa == 255, qPrintable(QStringLiteral("hole in the coin at %1,%2").arg(x).arg(y)));
+        }
+}
+
+// The metals are what a learner tells the coins by first, and what a swapped file breaks.
+void TstMonete::metalli()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, anello);
+    QFETCH(QString, centro);
+
+    const QImage immagine(cartella + QLatin1Char('/') + file);
+    QVERIFY2(!immagine.isNull(), qPrintable(file));
+    // Between where the two metals of a bimetallic coin meet and its raised rim.
+    QCOMPARE(metalloTra(immagine, 0.75, 0.86), anello);
+    QCOMPARE(metalloTra(immagine, 0.0, 0.6), centro);
+}
+
+void TstMonete::icone_data()
+{
+    QTest::addColumn<int>("lato");
+    for (const int lato : {16, 22, 24, 32, 48, 64, 128, 256})
+        QTest::addRow("%dx%d", lato, lato) << lato;
+}
+
+// The desktop looks the icons up by folder name, so each must hold its own size, and be a
+// round coin on real transparency.
+void TstMonete::icone()
+{
+    QFETCH(int, lato);
+
+    const QString percorso = cartella + QStringLiteral("/icons/hicolor/%1x%1/apps/soldelle.png").arg(lato);
+    QVERIFY2(QFile::exists(percorso), qPrintable(percorso));
+    const QImage icona(percorso);
+    QVERIFY2(!icona.isNull(), qPrintable(percorso));
+    QCOMPARE(icona.size(), QSize(lato, lato));
+    QVERIFY(icona.hasAlphaChannel());
+    const int ultimo = lato - 1;
+    for (const QPoint angolo : {QPoint(0, 0), QPoint(ultimo, 0), QPoint(0, ultimo), QPoint(ultimo, ultimo)})
+        QCOMPARE(qAlpha(icona.pixel(angolo)), 0);
+    QCOMPARE(qAlpha(icona.pixel(lato / 2, lato / 2)), 255);
+}
+
+QTEST_GUILESS_MAIN(TstMonete)
+#include "tst_monete.moc"
