@@ -180,7 +180,8 @@ bool Form1::attesa()
     // a monotonic clock, so a pause across midnight ends on time.
     QEventLoop ciclo;
     pausa = &ciclo;
-    QTimer::singleShot(durataPausa, &ciclo, &QEventLoop::quit);
+    chiusa = false;
+    QTimer::singleShot(durataPausa, Qt::PreciseTimer, &ciclo, &QEventLoop::quit);
     ciclo.exec();
     pausa = nullptr;
     return !chiusa;

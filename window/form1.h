@@ -43,5 +43,5 @@ private:
     soldelle::Esercizio esercizio_;
     std::chrono::milliseconds durataPausa{1500};
     QEventLoop *pausa = nullptr; // the running feedback pause, if any
-    bool chiusa = false;
+    bool chiusa = false;         // closed during the running pause
 };
