@@ -10,6 +10,7 @@ pacchetti=(
     libgif-dev
     fonts-liberation
     xvfb xauth xdotool imagemagick x11-utils python3
+    dpkg-dev desktop-file-utils appstream
 )
 
 mancanti=()

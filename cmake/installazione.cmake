@@ -1,0 +1,55 @@
+# Install rules for the program and its desktop files, and the CPack setup
+# of the Debian package. Included by the top CMakeLists once the soldelle
+# target exists; building the package is left to scripts/package.sh.
+include(GNUInstallDirs)
+
+set(SOLDELLE_ID io.github.soldelle.soldelle)
+
+# Qt's project setup gives the binary an $ORIGIN search path for libraries
+# installed beside it; it has none, and lintian rejects such paths in a package.
+set_target_properties(soldelle PROPERTIES INSTALL_RPATH "")
+install(TARGETS soldelle RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/${SOLDELLE_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/${SOLDELLE_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# Icons are drawn apart from the code, so whatever sizes exist are taken;
+# CONFIGURE_DEPENDS picks up sizes added after the first configure.
+set(SOLDELLE_ICONS "${PROJECT_SOURCE_DIR}/assets/icons/hicolor" CACHE PATH
+    "hicolor tree holding <N>x<N>/apps/soldelle.png")
+file(GLOB soldelle_icone CONFIGURE_DEPENDS RELATIVE "${SOLDELLE_ICONS}"
+     "${SOLDELLE_ICONS}/*/apps/soldelle.png")
+list(FILTER soldelle_icone INCLUDE REGEX "^[0-9]+x[0-9]+/apps/soldelle\\.png$")
+if(NOT soldelle_icone)
+    message(WARNING "No icons under ${SOLDELLE_ICONS}: the menu entry will have none")
+endif()
+foreach(icona IN LISTS soldelle_icone)
+    get_filename_component(cartella "${icona}" DIRECTORY)
+    install(FILES "${SOLDELLE_ICONS}/${icona}"
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${cartella})
+endforeach()
+
+# The Debian package.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME soldelle)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Soldelle")
+set(CPACK_PACKAGE_CONTACT "Soldelle <soldelle@users.noreply.github.com>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "exercise on the value of euro coins, in Italian")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://soldelle.github.io/soldelle/")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Soldelle shows a heap of euro coins; the learner types what they are\n"
+    "worth on an on-screen keypad and presses Ok. After ten turns a verdict\n"
+    "from OTTIMO to NON SUFFICIENTE appears. The program speaks Italian.")
+# The Qt libraries come from dpkg-shlibdeps; what is loaded at run time is not
+# linked, so it is named here: the X platform plugin (in qt6-qpa-plugins on
+# some releases) and the font the window's layout is measured against.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation")
+include(CPack)
