@@ -39,6 +39,46 @@ std::string separatoreLocale()
     return QLocale().decimalPoint().toStdString();
 }
 
+QString nomeDi(std::string_view nome)
+{
+    return QString::fromLatin1(nome.data(), qsizetype(nome.size()));
+}
+
+QWidget *creaCampo(const d::Voce &voce, QWidget *padre)
+{
+    auto *campo = new QLineEdit(QString::fromUtf8(voce.testo), padre);
+    campo->setAlignment(voce.opzioni & d::centrato ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    campo->setFrame(!(voce.opzioni & d::senzaBordo));
+    campo->setReadOnly(voce.opzioni & d::soloLettura);
+    campo->setEnabled(!(voce.opzioni & d::disabilitato));
+    if (voce.opzioni & d::sfondoBarre) {
+        auto tavolozza = campo->palette();
+        tavolozza.setColor(QPalette::Base, tavolozza.color(QPalette::Button).darker(110));
+        campo->setPalette(tavolozza);
+    }
+    return campo;
+}
+
+QWidget *creaEtichetta(const d::Voce &voce, QWidget *padre)
+{
+    auto *etichetta = new QLabel(QString::fromUtf8(voce.testo), padre);
+    etichetta->setAlignment(voce.opzioni & d::centrato ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
+    return etichetta;
+}
+
+QWidget *creaImmagine(const d::Voce &voce, QWidget *padre, std::map<QString, QPixmap> &monete)
+{
+    const auto risorsa = QString::fromUtf8(voce.testo);
+    auto [moneta, nuova] = monete.try_emplace(risorsa);
+    if (nuova)
+        moneta->second.load(risorsa);
+    auto *immagine = new QLabel(padre);
+    immagine->setPixmap(moneta->second);
+    // Stretched to the slot, so every coin shows at one size.
+    immagine->setScaledContents(true);
+    return immagine;
+}
+
 bool sopraLeImmagini(d::Tipo tipo)
 {
     return tipo == d::pulsante || tipo == d::campo;
@@ -55,6 +95,24 @@ Form1::Form1(QWidget *parent) : QWidget(parent), esercizio_(*this, separatoreLoc
 
 Form1::~Form1() = default;
 
+QWidget *Form1::creaPulsante(const d::Voce &voce)
+{
+    auto *pulsante = new QPushButton(QString::fromUtf8(voce.testo), this);
+    switch (voce.azione) {
+    case d::Azione::tasto:
+        connect(pulsante, &QPushButton::clicked, this, [this, c = voce.tasto] { esercizio_.digita(c); });
+        break;
+    case d::Azione::ok:
+        connect(pulsante, &QPushButton::clicked, this, [this] { esercizio_.verifica(); });
+        break;
+    case d::Azione::ancora:
+        connect(pulsante, &QPushButton::clicked, this, [this] { esercizio_.ricomincia(); });
+        break;
+    case d::Azione::nessuna: break;
+    }
+    return pulsante;
+}
+
 void Form1::costruisci()
 {
     // Where "MS Sans Serif" is missing, fonts of its width keep every text
@@ -66,65 +124,18 @@ void Form1::costruisci()
     setFont(carattere(d::predefinito));
     resize(pixel(d::larghezzaFinestra), pixel(d::altezzaFinestra));
 
-    std::map<QString, QPixmap> monete;
+    std::map<QString, QPixmap> monete; // one picture per coin, shared by its two slots
     std::map<QString, QWidget *> perNome;
     std::vector<std::pair<QWidget *, d::Tipo>> creati;
     for (const auto &voce : d::voci) {
-        const auto testo = QString::fromUtf8(voce.testo);
         QWidget *w = nullptr;
         switch (voce.tipo) {
-        case d::pulsante: {
-            auto *pulsante = new QPushButton(testo, this);
-            switch (voce.azione) {
-            case d::Azione::tasto:
-                connect(pulsante, &QPushButton::clicked, this,
-                        [this, c = voce.tasto] { esercizio_.digita(c); });
-                break;
-            case d::Azione::ok:
-                connect(pulsante, &QPushButton::clicked, this, [this] { esercizio_.verifica(); });
-                break;
-            case d::Azione::ancora:
-                connect(pulsante, &QPushButton::clicked, this, [this] { esercizio_.ricomincia(); });
-                break;
-            case d::Azione::nessuna: break;
-            }
-            w = pulsante;
-            break;
+        case d::pulsante: w = creaPulsante(voce); break;
+        case d::campo: w = creaCampo(voce, this); break;
+        case d::etichetta: w = creaEtichetta(voce, this); break;
+        case d::immagine: w = creaImmagine(voce, this, monete); break;
         }
-        case d::campo: {
-            auto *campo = new QLineEdit(testo, this);
-            campo->setAlignment(voce.opzioni & d::centrato ? Qt::AlignCenter
-                                                           : Qt::AlignLeft | Qt::AlignVCenter);
-            campo->setFrame(!(voce.opzioni & d::senzaBordo));
-            campo->setReadOnly(voce.opzioni & d::soloLettura);
-            campo->setEnabled(!(voce.opzioni & d::disabilitato));
-            if (voce.opzioni & d::sfondoBarre) {
-                auto tavolozza = campo->palette();
-                tavolozza.setColor(QPalette::Base, tavolozza.color(QPalette::Button).darker(110));
-                campo->setPalette(tavolozza);
-            }
-            w = campo;
-            break;
-        }
-        case d::etichetta: {
-            auto *etichetta = new QLabel(testo, this);
-            etichetta->setAlignment(voce.opzioni & d::centrato ? Qt::AlignCenter
-                                                               : Qt::AlignLeft | Qt::AlignTop);
-            w = etichetta;
-            break;
-        }
-        case d::immagine: {
-            auto *immagine = new QLabel(this);
-            auto [pezzo, nuovo] = monete.try_emplace(testo);
-            if (nuovo)
-                pezzo->second.load(testo);
-            immagine->setPixmap(pezzo->second);
-            immagine->setScaledContents(true);
-            w = immagine;
-            break;
-        }
-        }
-        w->setObjectName(QString::fromLatin1(voce.nome));
+        w->setObjectName(nomeDi(voce.nome));
         w->setAccessibleName(QString::fromUtf8(voce.accessibile));
         if (voce.tipo != d::immagine)
             w->setFont(carattere(voce.carattere));
@@ -145,12 +156,11 @@ void Form1::costruisci()
             it->first->raise();
 
     for (std::size_t i = 0; i + 1 < d::ordineFocus.size(); ++i)
-        setTabOrder(perNome.at(QString::fromLatin1(d::ordineFocus[i])),
-                    perNome.at(QString::fromLatin1(d::ordineFocus[i + 1])));
-    perNome.at(QString::fromLatin1(d::focusIniziale))->setFocus();
+        setTabOrder(perNome.at(nomeDi(d::ordineFocus[i])), perNome.at(nomeDi(d::ordineFocus[i + 1])));
+    perNome.at(nomeDi(d::focusIniziale))->setFocus();
 
     for (std::size_t i = 0; i < controlli.size(); ++i)
-        controlli[i] = perNome.at(QString::fromLatin1(nome(static_cast<Controllo>(i)).data()));
+        controlli[i] = perNome.at(nomeDi(nome(static_cast<Controllo>(i))));
 }
 
 QLineEdit *Form1::campo(Controllo c) const

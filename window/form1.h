@@ -12,6 +12,10 @@
 #include <chrono>
 #include <memory>
 
+namespace soldelle::disposizione {
+struct Voce;
+}
+
 class QEventLoop;
 class QLineEdit;
 
@@ -37,6 +41,7 @@ protected:
 
 private:
     void costruisci();
+    QWidget *creaPulsante(const soldelle::disposizione::Voce &voce);
     QLineEdit *campo(soldelle::Controllo c) const;
 
     std::array<QWidget *, 24> controlli{};
