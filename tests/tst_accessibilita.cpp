@@ -1,0 +1,257 @@
+// The window as a screen reader and a keyboard user reach it: the Italian
+// name, role and state of every control in the accessibility tree, the coin
+// pictures the tree offers against those on show, and the Tab order.
+#include "form1.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <map>
+#include <vector>
+
+using namespace soldelle;
+using namespace std::chrono_literals;
+
+namespace {
+
+using Albero = std::map<QString, QAccessibleInterface *>;
+
+// Every node below the window, by the object name of its widget.
+Albero albero(Form1 &f)
+{
+    Albero nodi;
+    std::vector<QAccessibleInterface *> daVedere{QAccessible::queryAccessibleInterface(&f)};
+    while (!daVedere.empty()) {
+        auto *nodo = daVedere.back();
+        daVedere.pop_back();
+        for (int i = 0; i < nodo->childCount(); ++i)
+            if (auto *figlio = nodo->child(i); figlio && figlio->object())
+                if (nodi.emplace(figlio->object()->objectName(), figlio).second)
+                    daVedere.push_back(figlio);
+    }
+    return nodi;
+}
+
+void rispondi(Form1 &f, const QString &risposta)
+{
+    const QString tastiera = QStringLiteral("0123456789,");
+    const char *nomi[] = {"Command11", "Command2", "Command3", "Command4",  "Command5", "Command6",
+                          "Command7",  "Command8", "Command9", "Command10", "Command12"};
+    for (const QChar c : risposta)
+        QTest::mouseClick(f.findChild<QPushButton *>(nomi[tastiera.indexOf(c)]), Qt::LeftButton);
+    QTest::mouseClick(f.findChild<QPushButton *>("Command1"), Qt::LeftButton);
+}
+
+QString giusta(const Form1 &f)
+{
+    return f.findChild<QLineEdit *>("Text1")->text().replace(QLocale().decimalPoint(), QStringLiteral(","));
+}
+
+struct Aperta {
+    Aperta()
+    {
+        f.setDurataPausa(1ms);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+    }
+    Form1 f;
+};
+
+} // namespace
+
+class TestAccessibilita : public QObject {
+    Q_OBJECT
+
+private slots:
+    // As an assistive technology would: Qt then keeps the tree up to date.
+    void initTestCase() { QAccessible::setActive(true); }
+
+    void controlli_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("accessibile");
+        QTest::addColumn<int>("ruolo");
+        QTest::addColumn<QString>("stato");
+        const int pulsante = QAccessible::Button, campo = QAccessible::EditableText,
+                  etichetta = QAccessible::StaticText;
+        const QString attivo, solaLettura = QStringLiteral("sola lettura"),
+                              disabilitato = QStringLiteral("disabilitato");
+        QTest::newRow("ok") << "Command1"
+                            << "Conferma" << pulsante << attivo;
+        QTest::newRow("ancora") << "Command13"
+                                << "Ancora" << pulsante << attivo;
+        QTest::newRow("virgola") << "Command12"
+                                 << "Virgola" << pulsante << attivo;
+        QTest::newRow("tasto 0") << "Command11"
+                                 << "0" << pulsante << attivo;
+        QTest::newRow("tasto 1") << "Command2"
+                                 << "1" << pulsante << attivo;
+        QTest::newRow("tasto 2") << "Command3"
+                                 << "2" << pulsante << attivo;
+        QTest::newRow("tasto 3") << "Command4"
+                                 << "3" << pulsante << attivo;
+        QTest::newRow("tasto 4") << "Command5"
+                                 << "4" << pulsante << attivo;
+        QTest::newRow("tasto 5") << "Command6"
+                                 << "5" << pulsante << attivo;
+        QTest::newRow("tasto 6") << "Command7"
+                                 << "6" << pulsante << attivo;
+        QTest::newRow("tasto 7") << "Command8"
+                                 << "7" << pulsante << attivo;
+        QTest::newRow("tasto 8") << "Command9"
+                                 << "8" << pulsante << attivo;
+        QTest::newRow("tasto 9") << "Command10"
+                                 << "9" << pulsante << attivo;
+        QTest::newRow("importo atteso") << "Text1"
+                                        << "Importo atteso" << campo << solaLettura;
+        QTest::newRow("esito") << "Text2"
+                               << "Esito" << campo << solaLettura;
+        QTest::newRow("risposta") << "Text3"
+                                  << "Risposta" << campo << disabilitato;
+        QTest::newRow("turno") << "Text4"
+                               << "Turno" << campo << solaLettura;
+        QTest::newRow("conto esatte") << "Text5"
+                                      << "Risposte esatte" << campo << solaLettura;
+        QTest::newRow("conto errate") << "Text6"
+                                      << "Risposte errate" << campo << solaLettura;
+        QTest::newRow("giudizio") << "Text7"
+                                  << "Giudizio" << campo << solaLettura;
+        QTest::newRow("istruzioni") << "Label1"
+                                    << "Istruzioni" << etichetta << solaLettura;
+        QTest::newRow("esatte") << "Label2"
+                                << "Esatte" << etichetta << solaLettura;
+        QTest::newRow("errate") << "Label3"
+                                << "Errate" << etichetta << solaLettura;
+        QTest::newRow("firma") << "Label4"
+                               << "Soldelle 1.0" << etichetta << solaLettura;
+    }
+    void controlli()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, accessibile);
+        QFETCH(int, ruolo);
+        QFETCH(QString, stato);
+        Aperta w;
+        const auto nodi = albero(w.f);
+        const auto trovato = nodi.find(nome);
+        QVERIFY(trovato != nodi.end());
+        const auto *nodo = trovato->second;
+        QCOMPARE(nodo->text(QAccessible::Name), accessibile);
+        QCOMPARE(nodo->role(), QAccessible::Role(ruolo));
+        QCOMPARE(bool(nodo->state().readOnly), stato == "sola lettura");
+        QCOMPARE(bool(nodo->state().disabled), stato == "disabilitato");
+        QCOMPARE(bool(nodo->state().invisible), !w.f.findChild<QWidget *>(nome)->isVisible());
+    }
+
+    void nomiPerOgniControllo_data()
+    {
+        QTest::addColumn<int>("risposte");
+        QTest::newRow("inizio") << 0;
+        QTest::newRow("giudizio") << 10;
+    }
+    void nomiPerOgniControllo()
+    {
+        // A control missing from the tree, or left with its designer name,
+        // is lost to a screen reader, so the whole tree is walked rather
+        // than a list of the controls known today.
+        QFETCH(int, risposte);
+        Aperta w;
+        for (int i = 0; i < risposte; ++i)
+            rispondi(w.f, QStringLiteral("9"));
+        const auto nodi = albero(w.f);
+        QStringList nelAlbero, figli;
+        for (const auto &[nome, nodo] : nodi) {
+            nelAlbero << nome;
+            const auto accessibile = nodo->text(QAccessible::Name);
+            QVERIFY2(!accessibile.trimmed().isEmpty() && accessibile != nome, qPrintable(nome));
+        }
+        for (const auto *controllo : w.f.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            figli << controllo->objectName();
+        figli.sort();
+        QCOMPARE(nelAlbero, figli);
+    }
+
+    void moneteNellAlbero()
+    {
+        // Over a few draws: the tree offers exactly the coins on show, each
+        // named after the coin the drill puts in that slot.
+        Aperta w;
+        for (int estrazione = 0; estrazione < 5; ++estrazione) {
+            if (estrazione > 0)
+                rispondi(w.f, giusta(w.f));
+            const auto nodi = albero(w.f);
+            QStringList offerte, mostrate, attese;
+            for (int k = 1; k <= 8; ++k) {
+                const auto &taglio = tagli[std::size_t(k - 1)];
+                const auto accessibile =
+                    QStringLiteral("Moneta da %1")
+                        .arg(QLatin1String(taglio.moneta.data(), qsizetype(taglio.moneta.size())));
+                const Controllo posti[] = {taglio.primo, taglio.secondo};
+                for (int n = 0; n < 2; ++n) {
+                    const auto nome = QString::fromLatin1(soldelle::nome(posti[n]).data());
+                    const auto trovato = nodi.find(nome);
+                    QVERIFY2(trovato != nodi.end(), qPrintable(nome));
+                    const auto *nodo = trovato->second;
+                    const auto *immagine = w.f.findChild<QLabel *>(nome);
+                    QCOMPARE(nodo->text(QAccessible::Name), accessibile);
+                    // Qt reads a label without a picture as text.
+                    QCOMPARE(nodo->role(),
+                             immagine->pixmap().isNull() ? QAccessible::StaticText : QAccessible::Graphic);
+                    if (!nodo->state().invisible)
+                        offerte << nome;
+                    if (immagine->isVisible())
+                        mostrate << nome;
+                    if (w.f.esercizio().pezzi()[k] > n)
+                        attese << nome;
+                }
+            }
+            QCOMPARE(offerte, mostrate);
+            QCOMPARE(offerte, attese);
+        }
+    }
+
+    void ordineTab_data()
+    {
+        QTest::addColumn<int>("risposte");
+        QTest::addColumn<QStringList>("giro");
+        const QStringList tastiera{"Command9", "Command8", "Command7", "Command6",  "Command5",
+                                   "Command4", "Command3", "Command2", "Command11", "Command12",
+                                   "Command1", "Text4",    "Text5",    "Text6"};
+        QTest::newRow("partita") << 0 << tastiera + QStringList{"Command10"};
+        QTest::newRow("giudizio") << 10 << tastiera + QStringList{"Text7", "Command13", "Command10"};
+    }
+    void ordineTab()
+    {
+        // Hidden fields, the disabled display and, until the verdict, its
+        // field and "Ancora" are passed over; the focus comes back to "9".
+        QFETCH(int, risposte);
+        QFETCH(QStringList, giro);
+        Aperta w;
+        w.f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.f));
+        QCOMPARE(QApplication::focusWidget(), w.f.findChild<QWidget *>("Command10"));
+        if (risposte > 0) {
+            for (int i = 0; i < risposte; ++i)
+                rispondi(w.f, QStringLiteral("9"));
+            // A click on "9" takes the focus there, as at the start.
+            QTest::mouseClick(w.f.findChild<QPushButton *>("Command10"), Qt::LeftButton);
+            QCOMPARE(QApplication::focusWidget(), w.f.findChild<QWidget *>("Command10"));
+        }
+        QStringList visto;
+        for (qsizetype i = 0; i < giro.size(); ++i) {
+            // Through the window, so the key reaches whichever control holds
+            // the focus, as a real key press does.
+            QTest::keyClick(w.f.windowHandle(), Qt::Key_Tab);
+            const auto *fuoco = QApplication::focusWidget();
+            visto << (fuoco ? fuoco->objectName() : QStringLiteral("(none)"));
+        }
+        QCOMPARE(visto, giro);
+    }
+};
+
+QTEST_MAIN(TestAccessibilita)
+#include "tst_accessibilita.moc"

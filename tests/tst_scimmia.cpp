@@ -1,0 +1,428 @@
+// The live window under 20,000 random clicks: after every click, and during
+// the feedback pauses, the fields, the coin pictures and the drill's counts
+// must still tell one story, and the process must stop growing once warm.
+#include "esercizio.h"
+#include "form1.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <optional>
+#include <random>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SCIMMIA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SCIMMIA_ASAN 1
+#endif
+#endif
+#ifdef SCIMMIA_ASAN
+// GCC ships no header for it, though its libasan has it like Clang's.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+using namespace soldelle;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int numeroClic = 20000;
+constexpr int fineRiscaldamento = 5000;
+constexpr qint64 crescitaTollerata = 1024 * 1024; // some 40 times what a sound build shows
+
+// The drill draws its coins from the clock, so a seed replays the monkey's
+// choices but not the coin sets; the log of the last clicks fills that gap.
+std::uint32_t seme()
+{
+    bool ok = false;
+    const auto scelto = qEnvironmentVariable("SOLDELLE_SEME").toUInt(&ok);
+    return ok ? scelto : 20240611u;
+}
+
+// Under AddressSanitizer the resident size is mostly the quarantine of freed
+// blocks, which keeps filling for a long while by design, so the live heap
+// stands in for it there.
+qint64 memoria()
+{
+#ifdef SCIMMIA_ASAN
+    return static_cast<qint64>(__sanitizer_get_current_allocated_bytes());
+#else
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const auto campi = statm.readAll().split(' ');
+    return campi.size() > 1 ? campi[1].toLongLong() * sysconf(_SC_PAGESIZE) : -1;
+#endif
+}
+
+// An amount typed with the keypad's comma, in cents; the amount text never
+// has more than two decimals.
+int centesimi(const QString &importo)
+{
+    const auto parti = importo.split(QLatin1Char(','));
+    const int decimali = parti.size() > 1 ? parti[1].leftJustified(2, QLatin1Char('0')).toInt() : 0;
+    return parti[0].toInt() * 100 + decimali;
+}
+
+// The drill just before an "Ok".
+struct PrimaDellOk {
+    int esatte = 0, errate = 0;
+    Pezzi pezzi;
+    bool giusta = false; // the entry is Text1's amount, typed exactly
+};
+
+} // namespace
+
+class TestScimmia : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void clicCasuali();
+    void cleanupTestCase();
+
+private:
+    bool probabile(double p) { return std::bernoulli_distribution(p)(caso); }
+    template <typename T> T *uno(const std::vector<T *> &tra)
+    {
+        return tra[std::uniform_int_distribution<std::size_t>(0, tra.size() - 1)(caso)];
+    }
+
+    void passo();
+    void pianifica();
+    void premi(QPushButton *p, std::optional<QPoint> nellaFinestra = {});
+    void clicAltrove();
+    void durantePausa();
+    void segnala(const QString &errore);
+    QString giusta() const;
+    QString incoerenza(bool pausa) const;
+    QStringList moneteVisibili() const;
+    QStringList moneteAttese() const;
+    void annota(const QString &clic);
+
+    std::unique_ptr<Form1> f;
+    std::mt19937 caso;
+
+    std::vector<QPushButton *> tasti; // "0" to "9" and ","
+    std::vector<QPushButton *> pulsanti;
+    std::vector<QWidget *> altri; // every control but the buttons
+    std::vector<std::pair<QLabel *, Controllo>> immagini;
+    QPushButton *ok = nullptr, *ancora = nullptr;
+    std::array<QLineEdit *, 8> text{}; // text[1] is Text1
+    QTimer nellaPausa;
+
+    // What the clicks so far should have led to.
+    QString voce;      // typed since the last judged answer
+    int giudicate = 0; // answers judged since the start or the last "Ancora"
+    bool ricominciata = false;
+    int esatteAlGiudizio = -1;
+    PrimaDellOk ultimoOk;
+    std::deque<QPushButton *> coda; // the keys of a correct answer, then "Ok"
+    QString guasto;                 // the first inconsistency seen between two checks
+
+    std::deque<QString> registro;
+    int giudizi = 0, ripartenze = 0, corrette = 0, cliccateInPausa = 0, altrove = 0;
+};
+
+void TestScimmia::initTestCase()
+{
+    const auto s = seme();
+    qInfo("seed %u (SOLDELLE_SEME=<n> replays the monkey's choices)", s);
+    caso.seed(s);
+
+    f = std::make_unique<Form1>();
+    // Short enough for thousands of answers, and never shorter than the zero
+    // timer started before "Ok", which must fire inside the pause.
+    f->setDurataPausa(1ms);
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+
+    for (const char *nome : {"Command11", "Command2", "Command3", "Command4", "Command5", "Command6",
+                             "Command7", "Command8", "Command9", "Command10", "Command12"})
+        tasti.push_back(f->findChild<QPushButton *>(nome));
+    ok = f->findChild<QPushButton *>("Command1");
+    ancora = f->findChild<QPushButton *>("Command13");
+    pulsanti = tasti;
+    pulsanti.push_back(ok);
+    pulsanti.push_back(ancora);
+    for (auto *p : pulsanti)
+        QVERIFY(p);
+    for (int i = 1; i <= 7; ++i)
+        QVERIFY(text[i] = f->findChild<QLineEdit *>(QStringLiteral("Text%1").arg(i)));
+    for (const auto &taglio : tagli)
+        for (const auto c : {taglio.primo, taglio.secondo}) {
+            auto *immagine = f->findChild<QLabel *>(QString::fromLatin1(nome(c).data()));
+            QVERIFY(immagine);
+            immagini.emplace_back(immagine, c);
+        }
+    for (auto *w : f->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (!qobject_cast<QPushButton *>(w))
+            altri.push_back(w);
+
+    nellaPausa.setSingleShot(true);
+    nellaPausa.setInterval(0);
+    connect(&nellaPausa, &QTimer::timeout, this, &TestScimmia::durantePausa);
+}
+
+void TestScimmia::cleanupTestCase()
+{
+    f.reset();
+}
+
+void TestScimmia::clicCasuali()
+{
+    QVERIFY2(incoerenza(false).isEmpty(), qPrintable(incoerenza(false)));
+    QElapsedTimer orologio;
+    orologio.start();
+    qint64 dopoRiscaldamento = 0;
+    for (int n = 1; n <= numeroClic; ++n) {
+        passo();
+        if (guasto.isEmpty())
+            segnala(incoerenza(false));
+        if (!guasto.isEmpty())
+            QFAIL(qPrintable(QStringLiteral("click %1 (seed %2): %3\nlast clicks: %4")
+                                 .arg(n)
+                                 .arg(seme())
+                                 .arg(guasto, QStringList(registro.begin(), registro.end()).join(' '))));
+        if (n == fineRiscaldamento) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            dopoRiscaldamento = memoria();
+        }
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto allaFine = memoria();
+    qInfo("%d clicks in %lld ms: %d verdicts, %d restarts, %d correct answers typed, %d clicks in a "
+          "pause, %d off the buttons; memory %lld then %lld bytes",
+          numeroClic, orologio.elapsed(), giudizi, ripartenze, corrette, cliccateInPausa, altrove,
+          dopoRiscaldamento, allaFine);
+
+    // A monkey that never got anywhere would prove nothing.
+    QVERIFY2(giudizi >= 100 && ripartenze >= 100, "too few games played to the verdict");
+    QVERIFY2(corrette >= 500, "too few correct answers");
+    QVERIFY2(cliccateInPausa >= 200, "too few clicks landed inside a pause");
+    QVERIFY2(altrove >= 500, "too few clicks off the buttons");
+
+    QVERIFY(dopoRiscaldamento > 0 && allaFine > 0);
+    QVERIFY2(allaFine - dopoRiscaldamento <= crescitaTollerata,
+             qPrintable(QStringLiteral("grew by %1 bytes").arg(allaFine - dopoRiscaldamento)));
+}
+
+void TestScimmia::passo()
+{
+    if (probabile(0.05))
+        return clicAltrove();
+    if (ancora->isVisible() && probabile(0.15))
+        return premi(ancora);
+    if (coda.empty() && voce.isEmpty() && probabile(0.5))
+        pianifica();
+    if (!coda.empty()) {
+        if (!probabile(0.03)) {
+            auto *p = coda.front();
+            coda.pop_front();
+            return premi(p);
+        }
+        coda.clear(); // a slip of the finger, and the answer goes astray
+    }
+    if (probabile(voce.isEmpty() ? 0.03 : 0.2))
+        return premi(ok);
+    premi(uno(tasti));
+}
+
+void TestScimmia::pianifica()
+{
+    for (const QChar c : giusta()) {
+        const auto tasto = std::find_if(tasti.begin(), tasti.end(), [c](auto *t) { return t->text() == c; });
+        if (tasto == tasti.end())
+            return segnala(QStringLiteral("no key types '%1' of %2").arg(c).arg(giusta()));
+        coda.push_back(*tasto);
+    }
+    coda.push_back(ok);
+}
+
+// Text1 as the learner types it, with the keypad's comma.
+QString TestScimmia::giusta() const
+{
+    return text[1]->text().replace(QLocale().decimalPoint(), QStringLiteral(","));
+}
+
+void TestScimmia::premi(QPushButton *p, std::optional<QPoint> nellaFinestra)
+{
+    const auto &e = f->esercizio();
+    const bool giudicata = p == ok && !voce.isEmpty();
+    if (giudicata) {
+        ++giudicate;
+        ultimoOk = {e.esatte(), e.errate(), e.pezzi(), voce == giusta()};
+        if (probabile(0.3))
+            nellaPausa.start();
+    }
+    annota(p->text());
+    if (nellaFinestra)
+        QTest::mouseClick(f->windowHandle(), Qt::LeftButton, {}, *nellaFinestra);
+    else
+        QTest::mouseClick(p, Qt::LeftButton);
+    nellaPausa.stop();
+
+    if (p == ancora) {
+        ++ripartenze;
+        giudicate = 0;
+        ricominciata = true;
+        esatteAlGiudizio = -1;
+        voce.clear();
+        coda.clear();
+    } else if (giudicata) {
+        voce.clear();
+        if (ultimoOk.giusta) {
+            ++corrette;
+            if (e.esatte() != ultimoOk.esatte + 1)
+                segnala(QStringLiteral("a correct answer was not counted as correct"));
+        }
+        if (e.errate() == ultimoOk.errate + 1 && !(e.pezzi() == ultimoOk.pezzi))
+            segnala(QStringLiteral("a wrong answer changed the coins"));
+        if (giudicate == 10) {
+            ++giudizi;
+            esatteAlGiudizio = e.esatte();
+        }
+    } else if (p != ok) {
+        voce += p->text();
+    }
+}
+
+void TestScimmia::clicAltrove()
+{
+    std::vector<QWidget *> visibili;
+    for (auto *w : altri)
+        if (w->isVisible())
+            visibili.push_back(w);
+    const auto r = uno(visibili)->geometry();
+    const QPoint punto(std::uniform_int_distribution(r.left(), r.right())(caso),
+                       std::uniform_int_distribution(r.top(), r.bottom())(caso));
+    // Through the window, as a real click: it reaches whatever lies on top
+    // there, and a disabled field takes it without a warning.
+    auto *colpito = f->childAt(punto);
+    if (auto *p = qobject_cast<QPushButton *>(colpito))
+        return premi(p, punto);
+    ++altrove;
+    annota(QLatin1Char('@') + (colpito ? colpito->objectName() : QStringLiteral("Form1")));
+    QTest::mouseClick(f->windowHandle(), Qt::LeftButton, {}, punto);
+}
+
+// Runs inside the pause of an answer: the window must show the feedback,
+// and no click may reach the drill.
+void TestScimmia::durantePausa()
+{
+    if (!f->esercizio().inPausa())
+        return segnala(QStringLiteral("a zero timer started before \"Ok\" fired outside its pause"));
+    segnala(incoerenza(true));
+    const int volte = std::uniform_int_distribution(1, 3)(caso);
+    for (int i = 0; i < volte; ++i) {
+        std::vector<QPushButton *> visibili;
+        for (auto *p : pulsanti)
+            if (p->isVisible())
+                visibili.push_back(p);
+        auto *p = uno(visibili);
+        annota(QLatin1Char('(') + p->text() + QLatin1Char(')'));
+        ++cliccateInPausa;
+        QTest::mouseClick(p, Qt::LeftButton);
+        segnala(incoerenza(true));
+    }
+}
+
+void TestScimmia::segnala(const QString &errore)
+{
+    if (guasto.isEmpty())
+        guasto = errore;
+}
+
+QString TestScimmia::incoerenza(bool pausa) const
+{
+    const auto &e = f->esercizio();
+    // The answer being judged is already counted, its turn not yet over.
+    const int turno = pausa ? giudicate : giudicate + 1;
+    const bool giudizio = turno > 10;
+    const auto conto = [&](int n) { return n > 0 || ricominciata ? QString::number(n) : QString(); };
+    QStringList errori;
+    const auto verifica = [&](const QString &cosa, const auto &visto, const auto &atteso) {
+        if (visto != atteso)
+            errori << QStringLiteral("%1 is \"%2\", expected \"%3\"").arg(cosa).arg(visto).arg(atteso);
+    };
+
+    verifica(QStringLiteral("inPausa()"), e.inPausa(), pausa);
+    verifica(QStringLiteral("esatte()+errate()"), e.esatte() + e.errate(), giudicate);
+    verifica(QStringLiteral("turno()"), e.turno(), turno);
+    verifica(QStringLiteral("Text4"), text[4]->text(), QString::number(turno == 11 ? 10 : turno));
+    verifica(QStringLiteral("Text5"), text[5]->text(), conto(e.esatte()));
+    verifica(QStringLiteral("Text6"), text[6]->text(), conto(e.errate()));
+    verifica(QStringLiteral("Text3"), text[3]->text(), voce);
+    if (!pausa)
+        verifica(QStringLiteral("risposta()"), QString::fromStdString(e.risposta()), voce);
+    verifica(QStringLiteral("visible pictures"), moneteVisibili().join(' '), moneteAttese().join(' '));
+    int valore = 0;
+    for (const auto &[immagine, c] : immagini)
+        if (immagine->isVisible())
+            for (const auto &taglio : tagli)
+                if (taglio.primo == c || taglio.secondo == c)
+                    valore += taglio.centesimi;
+    verifica(QStringLiteral("cents on show"), valore, centesimi(giusta()));
+    verifica(QStringLiteral("Text1 visible"), text[1]->isVisible(), false);
+    verifica(QStringLiteral("Text2 visible"), text[2]->isVisible(), pausa);
+    if (pausa) {
+        const bool esatta = e.esatte() > ultimoOk.esatte;
+        verifica(QStringLiteral("Text2"), text[2]->text(), QString(esatta ? "ESATTO!!" : "ERRATO!!"));
+        if (ultimoOk.giusta)
+            verifica(QStringLiteral("esatte() in the pause of a correct answer"), e.esatte(),
+                     ultimoOk.esatte + 1);
+    }
+    verifica(QStringLiteral("Text7 visible"), text[7]->isVisible(), giudizio);
+    verifica(QStringLiteral("Command13 visible"), ancora->isVisible(), giudizio);
+    if (giudizio)
+        verifica(QStringLiteral("Text7"), text[7]->text(),
+                 QString::fromLatin1(giudizioPer(esatteAlGiudizio).data(),
+                                     qsizetype(giudizioPer(esatteAlGiudizio).size())));
+    return errori.join(QStringLiteral("; "));
+}
+
+QStringList TestScimmia::moneteVisibili() const
+{
+    QStringList nomi;
+    for (const auto &[immagine, c] : immagini)
+        if (immagine->isVisible())
+            nomi << immagine->objectName();
+    nomi.sort();
+    return nomi;
+}
+
+QStringList TestScimmia::moneteAttese() const
+{
+    QStringList nomi;
+    for (int k = 1; k <= 8; ++k) {
+        const auto &taglio = tagli[std::size_t(k - 1)];
+        if (f->esercizio().pezzi()[k] >= 1)
+            nomi << QString::fromLatin1(nome(taglio.primo).data());
+        if (f->esercizio().pezzi()[k] >= 2)
+            nomi << QString::fromLatin1(nome(taglio.secondo).data());
+    }
+    nomi.sort();
+    return nomi;
+}
+
+void TestScimmia::annota(const QString &clic)
+{
+    registro.push_back(clic);
+    if (registro.size() > 40)
+        registro.pop_front();
+}
+
+QTEST_MAIN(TestScimmia)
+#include "tst_scimmia.moc"
