@@ -12,61 +12,28 @@ costruzione=$(realpath -m "${BENCH_BUILD:-build-bench}")
 giri=${BENCH_GIRI:-50}
 pagina=docs/performance.md
 
+source "$radice/scripts/xvfb.sh"
+
 lavoro=$(mktemp -d)
-xvfb=
 fine() {
-    if [ -n "$xvfb" ]; then
-        kill "$xvfb" 2>/dev/null || true
-        wait "$xvfb" 2>/dev/null || true
-    fi
+    fermaXvfb
     rm -rf "$lavoro"
 }
 trap fine EXIT
 trap 'exit 130' INT TERM
 
-# The figures must come from the real coin pictures; until they are drawn,
-# plain placeholders keep the build going and the page says so.
-monete=(2euro 1euro 50cent 20cent 10cent 5cent 2cent 1cent)
-cartella=$radice/assets
-origine="the real coin pictures in assets/"
-for m in "${monete[@]}"; do
-    if [ ! -f "assets/$m.gif" ]; then
-        cartella=$costruzione/monete-segnaposto
-        origine="PLACEHOLDER coin pictures (assets/*.gif missing): rerun once they exist"
-        break
-    fi
-done
-if [ "$cartella" != "$radice/assets" ]; then
-    mkdir -p "$cartella"
-    for m in "${monete[@]}"; do
-        convert -size 47x47 xc:'#c9a227' "$cartella/$m.gif"
-    done
-fi
-
 echo "bench: building in $costruzione"
 cmake -S . -B "$costruzione" -DCMAKE_BUILD_TYPE=Release -DSOLDELLE_BENCH=ON -DBUILD_TESTING=OFF \
-    -DSOLDELLE_ASSETS="$cartella" >"$lavoro/cmake.log" || { cat "$lavoro/cmake.log"; exit 1; }
+    -DSOLDELLE_ASSETS="$radice/assets" >"$lavoro/cmake.log" || { cat "$lavoro/cmake.log"; exit 1; }
 cmake --build "$costruzione" -j "$(nproc)" --target banco cronometro >"$lavoro/build.log" ||
     { cat "$lavoro/build.log"; exit 1; }
 banco=$costruzione/bench/banco
 cronometro=$costruzione/bench/cronometro
 
-# Xvfb picks a free display itself and writes its number once it accepts
-# clients, so two runs side by side cannot take the same one.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$lavoro/schermo" 2>"$lavoro/xvfb.log" &
-xvfb=$!
-for _ in $(seq 200); do
-    [ -s "$lavoro/schermo" ] && break
-    kill -0 "$xvfb" 2>/dev/null || break
-    sleep 0.05
-done
-[ -s "$lavoro/schermo" ] || { echo "bench: Xvfb did not start" >&2; cat "$lavoro/xvfb.log" >&2; exit 1; }
-DISPLAY=:$(tr -dc 0-9 <"$lavoro/schermo")
-export DISPLAY
+avviaXvfb "$lavoro" || exit 1
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR=$lavoro/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset WAYLAND_DISPLAY
 echo "bench: Xvfb on $DISPLAY"
 
 # One start-up run: a line "mode wall rss app window frame".
@@ -109,7 +76,7 @@ sistema=$(sed -n 's/^PRETTY_NAME=//p' /etc/os-release | tr -d '"')
 compilatore=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$costruzione/CMakeCache.txt")
 compilatore=$("$compilatore" --version | head -n 1)
 
-export versione processore memoria sistema compilatore origine giri
+export versione processore memoria sistema compilatore giri
 CPU_LOGICHE=$(nproc) KERNEL=$(uname -r) DATA=$(date -u +%Y-%m-%d)
 export CPU_LOGICHE KERNEL DATA
 python3 - "$lavoro" "$pagina" <<'EOF'
@@ -164,7 +131,7 @@ with open(pagina, "w") as f:
     w()
     w("Written by `make bench` (scripts/bench.sh, programs in bench/); run it again")
     w("to refresh this page. Everything runs in a private Xvfb on Qt's xcb platform,")
-    w(f"with {env['origine']}, built in Release.")
+    w("with the real coin pictures in assets/, built in Release.")
     w()
     w("## Machine")
     w()

@@ -10,12 +10,13 @@ qui=$(dirname "$(realpath "$0")")
 build=${1:?usage: check-package.sh BUILD}
 id=io.github.soldelle.soldelle
 
+source "$qui/xvfb.sh"
+
 lavoro=$(mktemp -d)
 pid=
-xvfb=
 fine() {
     [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+    fermaXvfb
     rm -rf "$lavoro"
 }
 trap fine EXIT
@@ -83,19 +84,11 @@ grep -Fq "<release version=\"$(campo Version)\"" "$metainfo" ||
     errore "the metainfo has no release for version $(campo Version)"
 
 # The unpacked program, with only the system's libraries, opens its window.
-for n in $(seq 300 400); do
-    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { schermo=:$n; break; }
-done
-[ -n "${schermo:-}" ] || errore "no free X display number"
-Xvfb "$schermo" -screen 0 800x600x24 -nolisten tcp >"$lavoro/xvfb.log" 2>&1 &
-xvfb=$!
-export DISPLAY=$schermo
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-xdpyinfo >/dev/null 2>&1 || errore "Xvfb did not start: $(cat "$lavoro/xvfb.log")"
+avviaXvfb "$lavoro" || errore "no virtual X server"
 
 QT_QPA_PLATFORM=xcb "$radice/usr/bin/soldelle" >"$lavoro/soldelle.log" 2>&1 &
 pid=$!
-finestra=$(timeout 20 xdotool search --sync --name '^Soldelle$' | head -n 1) || true
+finestra=$(aspettaFinestra) || true
 [ -n "$finestra" ] || errore "no window titled Soldelle appeared: $(cat "$lavoro/soldelle.log")"
 kill -0 "$pid" 2>/dev/null || errore "the program exited: $(cat "$lavoro/soldelle.log")"
 # Docks group the window under its menu entry through this class.

@@ -5,12 +5,12 @@
 set -euo pipefail
 programma=$(realpath "$1")
 qui=$(dirname "$(realpath "$0")")
+source "$qui/../scripts/xvfb.sh"
 lavoro=$(mktemp -d)
 pid=
-xvfb=
 fine() {
     [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+    fermaXvfb
     rm -rf "$lavoro"
 }
 trap fine EXIT
@@ -24,18 +24,11 @@ set -e
 [ $stato -eq 1 ] || errore "without a display the exit status is $stato, not 1"
 grep -q "no display" <<<"$messaggio" || errore "without a display it said: $messaggio"
 
-for n in $(seq 150 250); do
-    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { schermo=:$n; break; }
-done
-Xvfb "$schermo" -screen 0 800x600x24 -nolisten tcp >"$lavoro/xvfb.log" 2>&1 &
-xvfb=$!
-export DISPLAY=$schermo
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-xdpyinfo >/dev/null 2>&1 || errore "Xvfb did not start"
+avviaXvfb "$lavoro" || errore "no virtual X server"
 
 QT_QPA_PLATFORM=xcb "$programma" &
 pid=$!
-finestra=$(timeout 20 xdotool search --sync --onlyvisible --name '^Soldelle$' | head -n 1)
+finestra=$(aspettaFinestra)
 [ -n "$finestra" ] || errore "no window titled Soldelle"
 sleep 0.3
 
