@@ -58,12 +58,32 @@ sleep 1.5
 foto dopo
 [ "$(cambiati 137x33+400+160 prima dopo)" = 0 ] || errore "the feedback is still shown after the pause"
 
-python3 "$qui/chiudi.py" "$finestra"
-set +e
-timeout 10 tail --pid="$pid" -f /dev/null
-wait "$pid"
-stato=$?
-set -e
-pid=
-[ $stato -eq 0 ] || errore "exit status $stato after closing"
+# Closing asks nothing and ends with status 0: at rest, and in the middle of
+# a feedback pause, where it must not wait for the pause to end.
+chiudi() {
+    python3 "$qui/chiudi.py" "$finestra"
+    set +e
+    timeout 10 tail -s 0.05 --pid="$pid" -f /dev/null
+    wait "$pid"
+    stato=$?
+    set -e
+    pid=
+    [ $stato -eq 0 ] || errore "exit status $stato after closing $1"
+}
+chiudi "at rest"
+
+QT_QPA_PLATFORM=xcb "$programma" &
+pid=$!
+finestra=$(aspettaFinestra)
+[ -n "$finestra" ] || errore "no window titled Soldelle the second time"
+sleep 0.3
+clic 393 225
+sleep 0.2
+clic 296 308
+sleep 0.3
+inizio=$(date +%s%N)
+chiudi "during the pause"
+durata=$((($(date +%s%N) - inizio) / 1000000))
+[ $durata -lt 1000 ] || errore "closing during the pause took $durata ms"
+echo "e2e: closed during the pause in $durata ms"
 echo "e2e: ok"
