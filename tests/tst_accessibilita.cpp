@@ -1,7 +1,7 @@
 // The window as a screen reader and a keyboard user reach it: the Italian
 // name, role and state of every control in the accessibility tree, the coin
 // pictures the tree offers against those on show, and the Tab order.
-#include "form1.h"
+#include "finestravera.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -14,7 +14,7 @@
 #include <vector>
 
 using namespace soldelle;
-using namespace std::chrono_literals;
+using namespace soldelle::prova;
 
 namespace {
 
@@ -38,28 +38,9 @@ Albero albero(Form1 &f)
 
 void rispondi(Form1 &f, const QString &risposta)
 {
-    const QString tastiera = QStringLiteral("0123456789,");
-    const char *nomi[] = {"Command11", "Command2", "Command3", "Command4",  "Command5", "Command6",
-                          "Command7",  "Command8", "Command9", "Command10", "Command12"};
-    for (const QChar c : risposta)
-        QTest::mouseClick(f.findChild<QPushButton *>(nomi[tastiera.indexOf(c)]), Qt::LeftButton);
+    digita(f, risposta);
     QTest::mouseClick(f.findChild<QPushButton *>("Command1"), Qt::LeftButton);
 }
-
-QString giusta(const Form1 &f)
-{
-    return f.findChild<QLineEdit *>("Text1")->text().replace(QLocale().decimalPoint(), QStringLiteral(","));
-}
-
-struct Aperta {
-    Aperta()
-    {
-        f.setDurataPausa(1ms);
-        f.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f));
-    }
-    Form1 f;
-};
 
 } // namespace
 
@@ -182,7 +163,7 @@ private slots:
         Aperta w;
         for (int estrazione = 0; estrazione < 5; ++estrazione) {
             if (estrazione > 0)
-                rispondi(w.f, giusta(w.f));
+                rispondi(w.f, conVirgola(w.f));
             const auto nodi = albero(w.f);
             QStringList offerte, mostrate, attese;
             for (int k = 1; k <= 8; ++k) {
@@ -192,7 +173,7 @@ private slots:
                         .arg(QLatin1String(taglio.moneta.data(), qsizetype(taglio.moneta.size())));
                 const Controllo posti[] = {taglio.primo, taglio.secondo};
                 for (int n = 0; n < 2; ++n) {
-                    const auto nome = QString::fromLatin1(soldelle::nome(posti[n]).data());
+                    const auto nome = nomeDi(posti[n]);
                     const auto trovato = nodi.find(nome);
                     QVERIFY2(trovato != nodi.end(), qPrintable(nome));
                     const auto *nodo = trovato->second;

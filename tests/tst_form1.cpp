@@ -1,7 +1,6 @@
 // The live window: clicks on its real buttons, what its fields then show,
 // the feedback pause, and the layout a person sees.
-#include "disposizione.h"
-#include "form1.h"
+#include "finestravera.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -11,9 +10,8 @@
 #include <QStyle>
 #include <QtTest>
 
-#include <algorithm>
-
 using namespace soldelle;
+using namespace soldelle::prova;
 namespace d = soldelle::disposizione;
 
 namespace {
@@ -38,69 +36,6 @@ void clic(const Form1 &f, const char *nome)
     QTest::mouseClick(p, Qt::LeftButton);
 }
 
-// Types a text on the keypad, key by key.
-void digita(const Form1 &f, const QString &tasti)
-{
-    for (const QChar c : tasti) {
-        const auto it = std::find_if(d::voci.begin(), d::voci.end(), [c](const d::Voce &v) {
-            return v.azione == d::Azione::tasto && QChar::fromLatin1(v.tasto) == c;
-        });
-        QVERIFY(it != d::voci.end());
-        clic(f, it->nome);
-    }
-}
-
-// The amount in Text1 as the learner types it, with the keypad's comma.
-QString giusta(const Form1 &f)
-{
-    return testo(f, "Text1").replace(QLocale().decimalPoint(), QStringLiteral(","));
-}
-
-// Names of the coin pictures on show.
-QStringList moneteVisibili(const Form1 &f)
-{
-    QStringList nomi;
-    for (const auto *immagine : f.findChildren<QLabel *>(QRegularExpression("^Image")))
-        if (immagine->isVisible())
-            nomi << immagine->objectName();
-    nomi.sort();
-    return nomi;
-}
-
-QStringList moneteAttese(const Esercizio &e)
-{
-    QStringList nomi;
-    for (int k = 1; k <= 8; ++k) {
-        const auto &taglio = tagli[std::size_t(k - 1)];
-        if (e.pezzi()[k] >= 1)
-            nomi << QString::fromLatin1(nome(taglio.primo).data());
-        if (e.pezzi()[k] >= 2)
-            nomi << QString::fromLatin1(nome(taglio.secondo).data());
-    }
-    nomi.sort();
-    return nomi;
-}
-
-int centesimiVisibili(const Form1 &f)
-{
-    int centesimi = 0;
-    for (const auto &nomeMoneta : moneteVisibili(f))
-        for (const auto &taglio : tagli)
-            if (nomeMoneta == nome(taglio.primo).data() || nomeMoneta == nome(taglio.secondo).data())
-                centesimi += taglio.centesimi;
-    return centesimi;
-}
-
-struct Aperta {
-    explicit Aperta(std::chrono::milliseconds pausa = std::chrono::milliseconds(1))
-    {
-        f.setDurataPausa(pausa);
-        f.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f));
-    }
-    Form1 f;
-};
-
 } // namespace
 
 class TestForm1 : public QObject {
@@ -116,7 +51,7 @@ private slots:
         QVERIFY(!testo(f, "Text1").isEmpty());
         QCOMPARE(moneteVisibili(f), moneteAttese(f.esercizio()));
         const double importo = QLocale().toDouble(testo(f, "Text1"));
-        QCOMPARE(centesimiVisibili(f), qRound(importo * 100));
+        QCOMPARE(centesimiDi(moneteVisibili(f)), qRound(importo * 100));
         for (const char *nascosto : {"Text1", "Text2", "Text7", "Command13"})
             QVERIFY2(!f.findChild<QWidget *>(nascosto)->isVisible(), nascosto);
         for (const char *vuoto : {"Text2", "Text3", "Text5", "Text6", "Text7"})
@@ -138,14 +73,13 @@ private slots:
     {
         Aperta w(std::chrono::milliseconds(1500));
         const Form1 &f = w.f;
-        const auto primoImporto = testo(f, "Text1");
         QString durante;
         bool visibileDurante = false;
         QTimer::singleShot(300, &f, [&] {
             durante = testo(f, "Text2");
             visibileDurante = campo(f, "Text2")->isVisible();
         });
-        digita(f, giusta(f));
+        digita(f, conVirgola(f));
         QElapsedTimer orologio;
         orologio.start();
         clic(f, "Command1");
@@ -159,7 +93,6 @@ private slots:
         QVERIFY(!campo(f, "Text2")->isVisible());
         QCOMPARE(f.esercizio().turno(), 2);
         QCOMPARE(moneteVisibili(f), moneteAttese(f.esercizio()));
-        Q_UNUSED(primoImporto);
     }
 
     void rispostaErrata()
@@ -176,8 +109,8 @@ private slots:
         QCOMPARE(testo(f, "Text6"), "1");
         QCOMPARE(testo(f, "Text5"), "");
         QCOMPARE(testo(f, "Text4"), "2");
-        QCOMPARE(testo(f, "Text1"), giusta(f)); // the same set, now written with the comma
-        QCOMPARE(QString(importo).replace(QLocale().decimalPoint(), ","), giusta(f));
+        QCOMPARE(testo(f, "Text1"), conVirgola(f)); // the same set, now written with the comma
+        QCOMPARE(QString(importo).replace(QLocale().decimalPoint(), ","), conVirgola(f));
         QCOMPARE(moneteVisibili(f), monete);
     }
 
@@ -187,7 +120,7 @@ private slots:
         const Form1 &f = w.f;
         for (int n = 0; n < 10; ++n) {
             QVERIFY(!pulsante(f, "Command13")->isVisible());
-            digita(f, n < 7 ? giusta(f) : QStringLiteral("9"));
+            digita(f, n < 7 ? conVirgola(f) : QStringLiteral("9"));
             clic(f, "Command1");
         }
         QCOMPARE(testo(f, "Text7"), "DISCRETO");
@@ -212,7 +145,7 @@ private slots:
             clic(f, "Command1");
             clic(f, "Command1");
         });
-        digita(f, giusta(f));
+        digita(f, conVirgola(f));
         clic(f, "Command1");
         QTest::qWait(100);
         QCOMPARE(f.esercizio().esatte() + f.esercizio().errate(), 1);

@@ -1,7 +1,7 @@
 // The window under other locales: the expected amount keeps ASCII digits and
 // the locale's own decimal separator, and an answer typed on the keypad, with
 // its comma, is right whatever the locale writes.
-#include "form1.h"
+#include "finestravera.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,6 +10,7 @@
 
 #include <memory>
 
+using namespace soldelle::prova;
 using namespace std::chrono_literals;
 
 namespace {
@@ -28,18 +29,6 @@ bool importoLocale(const QString &importo)
     return forma.match(importo).hasMatch();
 }
 
-void digita(const Form1 &f, const QString &tasti)
-{
-    const QString tastiera = QStringLiteral("0123456789,");
-    const char *nomi[] = {"Command11", "Command2", "Command3", "Command4",  "Command5", "Command6",
-                          "Command7",  "Command8", "Command9", "Command10", "Command12"};
-    for (const QChar c : tasti) {
-        const auto i = tastiera.indexOf(c);
-        QVERIFY2(i >= 0, qPrintable(tasti));
-        QTest::mouseClick(f.findChild<QPushButton *>(nomi[i]), Qt::LeftButton);
-    }
-}
-
 // Types the amount and presses "Ok", noting what the pause shows.
 QString rispondi(Form1 &f, const QString &risposta)
 {
@@ -52,12 +41,6 @@ QString rispondi(Form1 &f, const QString &risposta)
     digita(f, risposta);
     QTest::mouseClick(f.findChild<QPushButton *>("Command1"), Qt::LeftButton);
     return esito;
-}
-
-// Text1 rewritten with the keypad's comma.
-QString giusta(const Form1 &f)
-{
-    return testo(f, "Text1").replace(QLocale().decimalPoint(), QStringLiteral(","));
 }
 
 } // namespace
@@ -90,7 +73,7 @@ private slots:
         f->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.get()));
 
-        QCOMPARE(rispondi(*f, giusta(*f)), "ESATTO!!");
+        QCOMPARE(rispondi(*f, soldelle::prova::conVirgola(*f)), "ESATTO!!");
         QCOMPARE(testo(*f, "Text5"), "1");
         QCOMPARE(testo(*f, "Text6"), "");
         QCOMPARE(f->esercizio().turno(), 2);
@@ -112,7 +95,7 @@ private slots:
         const QRegularExpression cifre(QStringLiteral("^[0-9]+$"));
         int esatte = 0;
         for (; esatte < 1500 && !cifre.match(testo(f, "Text1")).hasMatch(); ++esatte) {
-            QCOMPARE(rispondi(f, giusta(f)), "ESATTO!!");
+            QCOMPARE(rispondi(f, soldelle::prova::conVirgola(f)), "ESATTO!!");
             if (f.esercizio().turno() != 11)
                 QVERIFY2(importoLocale(testo(f, "Text1")), qPrintable(testo(f, "Text1")));
         }

@@ -1,8 +1,7 @@
 // The live window under 20,000 random clicks: after every click, and during
 // the feedback pauses, the fields, the coin pictures and the drill's counts
 // must still tell one story, and the process must stop growing once warm.
-#include "esercizio.h"
-#include "form1.h"
+#include "finestravera.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -34,6 +33,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 using namespace soldelle;
+using namespace soldelle::prova;
 using namespace std::chrono_literals;
 
 namespace {
@@ -106,10 +106,8 @@ private:
     void clicAltrove();
     void durantePausa();
     void segnala(const QString &errore);
-    QString giusta() const;
     QString incoerenza(bool pausa) const;
     QStringList moneteVisibili() const;
-    QStringList moneteAttese() const;
     void annota(const QString &clic);
 
     std::unique_ptr<Form1> f;
@@ -163,7 +161,7 @@ void TestScimmia::initTestCase()
         QVERIFY(text[i] = f->findChild<QLineEdit *>(QStringLiteral("Text%1").arg(i)));
     for (const auto &taglio : tagli)
         for (const auto c : {taglio.primo, taglio.secondo}) {
-            auto *immagine = f->findChild<QLabel *>(QString::fromLatin1(nome(c).data()));
+            auto *immagine = f->findChild<QLabel *>(nomeDi(c));
             QVERIFY(immagine);
             immagini.emplace_back(immagine, c);
         }
@@ -242,19 +240,13 @@ void TestScimmia::passo()
 
 void TestScimmia::pianifica()
 {
-    for (const QChar c : giusta()) {
+    for (const QChar c : conVirgola(*f)) {
         const auto tasto = std::find_if(tasti.begin(), tasti.end(), [c](auto *t) { return t->text() == c; });
         if (tasto == tasti.end())
-            return segnala(QStringLiteral("no key types '%1' of %2").arg(c).arg(giusta()));
+            return segnala(QStringLiteral("no key types '%1' of %2").arg(c).arg(conVirgola(*f)));
         coda.push_back(*tasto);
     }
     coda.push_back(ok);
-}
-
-// Text1 as the learner types it, with the keypad's comma.
-QString TestScimmia::giusta() const
-{
-    return text[1]->text().replace(QLocale().decimalPoint(), QStringLiteral(","));
 }
 
 void TestScimmia::premi(QPushButton *p, std::optional<QPoint> nellaFinestra)
@@ -263,7 +255,7 @@ void TestScimmia::premi(QPushButton *p, std::optional<QPoint> nellaFinestra)
     const bool giudicata = p == ok && !voce.isEmpty();
     if (giudicata) {
         ++giudicate;
-        ultimoOk = {e.esatte(), e.errate(), e.pezzi(), voce == giusta()};
+        ultimoOk = {e.esatte(), e.errate(), e.pezzi(), voce == conVirgola(*f)};
         if (probabile(0.3))
             nellaPausa.start();
     }
@@ -367,14 +359,9 @@ QString TestScimmia::incoerenza(bool pausa) const
     verifica(QStringLiteral("Text3"), text[3]->text(), voce);
     if (!pausa)
         verifica(QStringLiteral("risposta()"), QString::fromStdString(e.risposta()), voce);
-    verifica(QStringLiteral("visible pictures"), moneteVisibili().join(' '), moneteAttese().join(' '));
-    int valore = 0;
-    for (const auto &[immagine, c] : immagini)
-        if (immagine->isVisible())
-            for (const auto &taglio : tagli)
-                if (taglio.primo == c || taglio.secondo == c)
-                    valore += taglio.centesimi;
-    verifica(QStringLiteral("cents on show"), valore, centesimi(giusta()));
+    const auto visibili = moneteVisibili();
+    verifica(QStringLiteral("visible pictures"), visibili.join(' '), moneteAttese(e).join(' '));
+    verifica(QStringLiteral("cents on show"), centesimiDi(visibili), centesimi(conVirgola(*f)));
     verifica(QStringLiteral("Text1 visible"), text[1]->isVisible(), false);
     verifica(QStringLiteral("Text2 visible"), text[2]->isVisible(), pausa);
     if (pausa) {
@@ -399,20 +386,6 @@ QStringList TestScimmia::moneteVisibili() const
     for (const auto &[immagine, c] : immagini)
         if (immagine->isVisible())
             nomi << immagine->objectName();
-    nomi.sort();
-    return nomi;
-}
-
-QStringList TestScimmia::moneteAttese() const
-{
-    QStringList nomi;
-    for (int k = 1; k <= 8; ++k) {
-        const auto &taglio = tagli[std::size_t(k - 1)];
-        if (f->esercizio().pezzi()[k] >= 1)
-            nomi << QString::fromLatin1(nome(taglio.primo).data());
-        if (f->esercizio().pezzi()[k] >= 2)
-            nomi << QString::fromLatin1(nome(taglio.secondo).data());
-    }
     nomi.sort();
     return nomi;
 }

@@ -1,0 +1,101 @@
+// Helpers for the tests that drive the real window: opening it, typing on
+// its keypad, and reading which coin pictures it shows against the drill's
+// counts. What each test then checks is its own.
+#pragma once
+
+#include "disposizione.h"
+#include "form1.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <algorithm>
+#include <chrono>
+
+namespace soldelle::prova {
+
+inline QString nomeDi(Controllo c)
+{
+    const auto n = nome(c);
+    return QString::fromLatin1(n.data(), qsizetype(n.size()));
+}
+
+// The keypad key that types c, found through the layout rather than by its
+// label; nullptr when the keypad has none.
+inline QPushButton *tastoPer(const Form1 &f, QChar c)
+{
+    namespace d = disposizione;
+    const auto voce = std::find_if(d::voci.begin(), d::voci.end(), [c](const d::Voce &v) {
+        return v.azione == d::Azione::tasto && QChar::fromLatin1(v.tasto) == c;
+    });
+    return voce == d::voci.end() ? nullptr : f.findChild<QPushButton *>(voce->nome);
+}
+
+// Types a text on the keypad, key by key.
+inline void digita(const Form1 &f, const QString &tasti)
+{
+    for (const QChar c : tasti) {
+        auto *tasto = tastoPer(f, c);
+        QVERIFY2(tasto && tasto->isVisible(), qPrintable(tasti));
+        QTest::mouseClick(tasto, Qt::LeftButton);
+    }
+}
+
+// The amount in Text1 as the learner types it, with the keypad's comma.
+inline QString conVirgola(const Form1 &f)
+{
+    return f.findChild<QLineEdit *>("Text1")->text().replace(QLocale().decimalPoint(), QStringLiteral(","));
+}
+
+// Names of the coin pictures on show, sorted.
+inline QStringList moneteVisibili(const Form1 &f)
+{
+    QStringList nomi;
+    for (const auto *immagine : f.findChildren<QLabel *>(QRegularExpression("^Image")))
+        if (immagine->isVisible())
+            nomi << immagine->objectName();
+    nomi.sort();
+    return nomi;
+}
+
+// Names of the picture slots the drill's counts call for, sorted.
+inline QStringList moneteAttese(const Esercizio &e)
+{
+    QStringList nomi;
+    for (int k = 1; k <= 8; ++k) {
+        const auto &taglio = tagli[std::size_t(k - 1)];
+        if (e.pezzi()[k] >= 1)
+            nomi << nomeDi(taglio.primo);
+        if (e.pezzi()[k] >= 2)
+            nomi << nomeDi(taglio.secondo);
+    }
+    nomi.sort();
+    return nomi;
+}
+
+// What the coins in the named slots are worth together.
+inline int centesimiDi(const QStringList &immagini)
+{
+    int centesimi = 0;
+    for (const auto &taglio : tagli)
+        for (const auto posto : {taglio.primo, taglio.secondo})
+            if (immagini.contains(nomeDi(posto)))
+                centesimi += taglio.centesimi;
+    return centesimi;
+}
+
+// The window shown on screen, with its pause shortened unless asked.
+struct Aperta {
+    explicit Aperta(std::chrono::milliseconds pausa = std::chrono::milliseconds(1))
+    {
+        f.setDurataPausa(pausa);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+    }
+    Form1 f;
+};
+
+} // namespace soldelle::prova
