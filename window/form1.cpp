@@ -1,9 +1,12 @@
 #include "form1.h"
 
+#include "accessibile.h"
 #include "disposizione.h"
+#include "tastiera.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -46,7 +49,11 @@ QString nomeDi(std::string_view nome)
 
 QWidget *creaCampo(const d::Voce &voce, QWidget *padre)
 {
-    auto *campo = new QLineEdit(QString::fromUtf8(voce.testo), padre);
+    // Named before anything sends an accessibility event: Qt keeps the
+    // interface it makes then, and the right one depends on the name.
+    auto *campo = new QLineEdit(padre);
+    campo->setObjectName(nomeDi(voce.nome));
+    campo->setText(QString::fromUtf8(voce.testo));
     campo->setAlignment(voce.opzioni & d::centrato ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
     campo->setFrame(!(voce.opzioni & d::senzaBordo));
     campo->setReadOnly(voce.opzioni & d::soloLettura);
@@ -56,6 +63,8 @@ QWidget *creaCampo(const d::Voce &voce, QWidget *padre)
         tavolozza.setColor(QPalette::Base, tavolozza.color(QPalette::Button).darker(110));
         campo->setPalette(tavolozza);
     }
+    if (voce.opzioni & d::disabilitato)
+        accessibile::testoLeggibile(campo);
     return campo;
 }
 
@@ -88,6 +97,8 @@ bool sopraLeImmagini(d::Tipo tipo)
 
 Form1::Form1(QWidget *parent) : QWidget(parent), esercizio_(*this, separatoreLocale())
 {
+    setObjectName(QStringLiteral("Form1"));
+    accessibile::installa();
     costruisci();
     // The first turn is drawn before the window is first shown.
     esercizio_.nuovoTurno();
@@ -101,9 +112,15 @@ QWidget *Form1::creaPulsante(const d::Voce &voce)
     switch (voce.azione) {
     case d::Azione::tasto:
         connect(pulsante, &QPushButton::clicked, this, [this, c = voce.tasto] { esercizio_.digita(c); });
+        tasti[voce.tasto] = pulsante;
         break;
     case d::Azione::ok:
         connect(pulsante, &QPushButton::clicked, this, [this] { esercizio_.verifica(); });
+        ok = pulsante;
+        break;
+    case d::Azione::cancella:
+        connect(pulsante, &QPushButton::clicked, this, [this] { esercizio_.cancella(); });
+        correzione = pulsante;
         break;
     case d::Azione::ancora:
         connect(pulsante, &QPushButton::clicked, this, [this] { esercizio_.ricomincia(); });
@@ -124,6 +141,8 @@ void Form1::costruisci()
     setFont(carattere(d::predefinito));
     resize(pixel(d::larghezzaFinestra), pixel(d::altezzaFinestra));
 
+    annuncio = accessibile::creaAnnuncio(this);
+
     std::map<QString, QPixmap> monete; // one picture per coin, shared by its two slots
     std::map<QString, QWidget *> perNome;
     std::vector<std::pair<QWidget *, d::Tipo>> creati;
@@ -142,6 +161,9 @@ void Form1::costruisci()
         w->setGeometry(pixel(voce.sinistra), pixel(voce.alto), pixel(voce.larghezza), pixel(voce.altezza));
         if (voce.opzioni & d::nascosto)
             w->hide();
+        // The keys work wherever the focus is, even on a field that would
+        // take Backspace for itself.
+        w->installEventFilter(this);
         perNome[w->objectName()] = w;
         creati.emplace_back(w, voce.tipo);
     }
@@ -195,6 +217,68 @@ bool Form1::attesa()
     ciclo.exec();
     pausa = nullptr;
     return !chiusa;
+}
+
+void Form1::annunciaMonete(const std::string &elenco)
+{
+    const auto testo = QString::fromStdString(elenco);
+    // Read again on demand with the entry display, where the answer goes.
+    controlli[static_cast<std::size_t>(Controllo::Text3)]->setAccessibleDescription(testo);
+    accessibile::annuncia(annuncio, testo);
+}
+
+bool Form1::tasto(const QKeyEvent &event)
+{
+    const auto t = tastiera::perIlGioco(event);
+    if (!t)
+        return false;
+    // Taken but ignored in the pause, as clicks are there.
+    if (esercizio_.inPausa())
+        return true;
+    switch (t->comando) {
+    case tastiera::Comando::digita:
+        premuto(tasti.at(t->carattere));
+        esercizio_.digita(t->carattere);
+        break;
+    case tastiera::Comando::cancella:
+        premuto(correzione);
+        esercizio_.cancella();
+        break;
+    case tastiera::Comando::svuota: esercizio_.svuota(); break;
+    case tastiera::Comando::conferma:
+        premuto(ok);
+        esercizio_.verifica();
+        break;
+    }
+    return true;
+}
+
+// The key's button shows pressed for a moment, as under a click.
+void Form1::premuto(QPushButton *pulsante)
+{
+    pulsante->setDown(true);
+    QTimer::singleShot(std::chrono::milliseconds(120), pulsante, [pulsante] { pulsante->setDown(false); });
+}
+
+void Form1::keyPressEvent(QKeyEvent *event)
+{
+    if (!tasto(*event))
+        QWidget::keyPressEvent(event);
+}
+
+bool Form1::eventFilter(QObject *oggetto, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && tasto(*static_cast<QKeyEvent *>(event)))
+        return true;
+    return QWidget::eventFilter(oggetto, event);
+}
+
+void Form1::changeEvent(QEvent *event)
+{
+    // Until the controls are built there is no display to mend.
+    if (event->type() == QEvent::PaletteChange && controlli[static_cast<std::size_t>(Controllo::Text3)])
+        accessibile::testoLeggibile(controlli[static_cast<std::size_t>(Controllo::Text3)]);
+    QWidget::changeEvent(event);
 }
 
 void Form1::closeEvent(QCloseEvent *event)

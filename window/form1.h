@@ -10,6 +10,7 @@
 
 #include <array>
 #include <chrono>
+#include <map>
 #include <memory>
 
 namespace soldelle::disposizione {
@@ -17,7 +18,9 @@ struct Voce;
 }
 
 class QEventLoop;
+class QKeyEvent;
 class QLineEdit;
+class QPushButton;
 
 class Form1 : public QWidget, public soldelle::Finestra {
     Q_OBJECT
@@ -30,6 +33,7 @@ public:
     std::string leggi(soldelle::Controllo campo) const override;
     void mostra(soldelle::Controllo controllo, bool visibile) override;
     bool attesa() override;
+    void annunciaMonete(const std::string &elenco) override;
 
     const soldelle::Esercizio &esercizio() const { return esercizio_; }
 
@@ -38,13 +42,21 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *oggetto, QEvent *event) override;
 
 private:
     void costruisci();
     QWidget *creaPulsante(const soldelle::disposizione::Voce &voce);
     QLineEdit *campo(soldelle::Controllo c) const;
+    bool tasto(const QKeyEvent &event);
+    void premuto(QPushButton *pulsante);
 
     std::array<QWidget *, 24> controlli{};
+    QWidget *annuncio = nullptr;         // speaks the coins to a screen reader
+    std::map<char, QPushButton *> tasti; // the key for each typed character
+    QPushButton *ok = nullptr, *correzione = nullptr;
     soldelle::Esercizio esercizio_;
     std::chrono::milliseconds durataPausa{1500};
     QEventLoop *pausa = nullptr; // the running feedback pause, if any
