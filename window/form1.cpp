@@ -270,15 +270,12 @@ bool Form1::eventFilter(QObject *oggetto, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && tasto(*static_cast<QKeyEvent *>(event)))
         return true;
+    // A new palette, as under a change of desktop theme, brings its own
+    // faint disabled text.
+    if (event->type() == QEvent::PaletteChange &&
+        oggetto == controlli[static_cast<std::size_t>(Controllo::Text3)])
+        accessibile::testoLeggibile(static_cast<QWidget *>(oggetto));
     return QWidget::eventFilter(oggetto, event);
-}
-
-void Form1::changeEvent(QEvent *event)
-{
-    // Until the controls are built there is no display to mend.
-    if (event->type() == QEvent::PaletteChange && controlli[static_cast<std::size_t>(Controllo::Text3)])
-        accessibile::testoLeggibile(controlli[static_cast<std::size_t>(Controllo::Text3)]);
-    QWidget::changeEvent(event);
 }
 
 void Form1::closeEvent(QCloseEvent *event)
