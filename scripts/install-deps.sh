@@ -11,6 +11,7 @@ pacchetti=(
     fonts-liberation
     xvfb xauth xdotool imagemagick x11-utils python3
     dpkg-dev desktop-file-utils appstream
+    dbus at-spi2-core python3-pyatspi python3-gi
 )
 
 mancanti=()

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLineEdit>
+#include <QTimer>
 #include <QtGlobal>
 
 namespace soldelle::accessibile {
@@ -69,6 +70,25 @@ private:
     }
 };
 
+// The first set is drawn before the window is on screen, when nobody hears
+// an announcement: it is said again once the window shows.
+class AllaComparsa : public QObject {
+public:
+    explicit AllaComparsa(QWidget *annuncio) : QObject(annuncio), annuncio(annuncio) {}
+    bool eventFilter(QObject *oggetto, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::Show && oggetto == annuncio->window())
+            QTimer::singleShot(0, annuncio, [a = annuncio] {
+                if (!a->accessibleName().isEmpty())
+                    annuncia(a, a->accessibleName());
+            });
+        return false;
+    }
+
+private:
+    QWidget *annuncio;
+};
+
 QAccessibleInterface *fabbrica(const QString &, QObject *oggetto)
 {
     auto *w = qobject_cast<QWidget *>(oggetto);
@@ -87,6 +107,18 @@ QAccessibleInterface *fabbrica(const QString &, QObject *oggetto)
 
 } // namespace
 
+void avvisiAggiornati(QWidget *finestra)
+{
+    // Screen readers keep the names they have heard of; a notification
+    // named by its text must say when that text changes, before it shows.
+    for (const auto *nome : {"Text2", "Text7"})
+        if (auto *campo = finestra->findChild<QLineEdit *>(QLatin1String(nome), Qt::FindDirectChildrenOnly))
+            QObject::connect(campo, &QLineEdit::textChanged, campo, [campo] {
+                QAccessibleEvent evento(campo, QAccessible::NameChanged);
+                QAccessible::updateAccessibility(&evento);
+            });
+}
+
 void installa()
 {
     static const bool fatto = [] {
@@ -103,6 +135,7 @@ QWidget *creaAnnuncio(QWidget *finestra)
     // Nothing to see or click: it exists for the screen reader alone.
     annuncio->setGeometry(0, 0, 0, 0);
     annuncio->setAttribute(Qt::WA_TransparentForMouseEvents);
+    finestra->installEventFilter(new AllaComparsa(annuncio));
     return annuncio;
 }
 

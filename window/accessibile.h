@@ -16,6 +16,10 @@ inline constexpr const char *nomeAnnuncio = "Annuncio";
 // Installs the interface factory, once for the whole program.
 void installa();
 
+// Has the feedback and verdict fields of a built window tell assistive
+// technology of their new names along with their new texts.
+void avvisiAggiornati(QWidget *finestra);
+
 // The invisible child of the window that speaks a text once, without moving
 // the focus, and keeps it as its accessible name.
 QWidget *creaAnnuncio(QWidget *finestra);

@@ -183,6 +183,7 @@ void Form1::costruisci()
 
     for (std::size_t i = 0; i < controlli.size(); ++i)
         controlli[i] = perNome.at(nomeDi(nome(static_cast<Controllo>(i))));
+    accessibile::avvisiAggiornati(this);
 }
 
 QLineEdit *Form1::campo(Controllo c) const
