@@ -5,7 +5,7 @@ Usage: lettore.py BINARY, on a running X server and a private session bus.
 An AT-SPI client listens for notifications being shown while it presses
 the buttons through their accessible actions: the coins of every new set,
 "ERRATO!!" for a wrong answer, "ESATTO!!" for a right one worked out from
-the spoken coins alone, and the verdict after ten answers.
+the spoken coins alone, and the verdict after ten answers; and no text event that gives the answer away.
 """
 import os
 import re
@@ -20,6 +20,7 @@ VALORI = {"2 euro": 200, "1 euro": 100, "50 cent": 50, "20 cent": 20,
 GIUDIZI = ("OTTIMO", "DISTINTO", "BUONO", "DISCRETO", "SUFFICIENTE", "SCARSO", "NON SUFFICIENTE")
 
 detti = []  # the names of the notifications shown, in order
+testi = []  # (accessible name of the source, inserted text) of every text change
 
 
 def ascolta(evento):
@@ -27,6 +28,13 @@ def ascolta(evento):
         if evento.detail1 and evento.source.getRole() == pyatspi.ROLE_NOTIFICATION:
             detti.append(evento.source.name)
     except Exception:  # the object may be gone already
+        pass
+
+
+def scritto(evento):
+    try:
+        testi.append((evento.source.name, str(evento.any_data)))
+    except Exception:
         pass
 
 
@@ -115,6 +123,14 @@ def partita(programma):
             yield from rispondi("99")
             yield '"ERRATO!!" %d' % (n + 2), lambda: "ERRATO!!" in detti[prima:]
         yield "the verdict", lambda: "NON SUFFICIENTE" in detti[prima:]
+        # The hidden expected amount must not leak through text events;
+        # only the entry display may carry an amount, the one typed.
+        importi = {importo(centesimi(e)) for e in elenchi()}
+        for nome, testo in testi:
+            if testo in importi and nome != "Risposta":
+                raise RuntimeError("the amount %s was sent in a text event of %r" % (testo, nome))
+        if not any(nome == "Risposta" for nome, _ in testi):
+            raise RuntimeError("no text event heard from the entry display")
         print("lettore: heard", detti)
     finally:
         processo.terminate()
@@ -130,6 +146,7 @@ def main():
     # As a screen reader does: the client's cache of names then follows the
     # program's name changes, which must come before the showing.
     pyatspi.Registry.registerEventListener(lambda evento: None, "object:property-change:accessible-name")
+    pyatspi.Registry.registerEventListener(scritto, "object:text-changed:insert")
     passi = partita(sys.argv[1])
     esito = {"errore": None}
     attesa = {"cosa": None, "prova": None, "giri": 0}

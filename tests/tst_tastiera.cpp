@@ -213,7 +213,7 @@ private slots:
             if (QLatin1String(voce.nome) != QLatin1String("Command14"))
                 QVERIFY2(!g.intersects(w.f.findChild<QWidget *>(voce.nome)->geometry()), voce.nome);
         QCOMPARE(tasto->text(), QString(QChar(0x2190)));
-        QVERIFY(QRawFont::fromFont(tasto->font()).supportsCharacter(QChar(0x2190)));
+        QVERIFY(QRawFont::fromFont(tasto->font()).supportsCharacter(tasto->text().front()));
         QVERIFY(QFontMetrics(tasto->font()).horizontalAdvance(tasto->text()) < g.width() - 4);
     }
 };
