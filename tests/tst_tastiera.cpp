@@ -71,6 +71,8 @@ private slots:
         QTest::newRow("cifra del tastierino") << "1" << Tasto{Qt::Key_3, tastierino, "3"} << "13" << 0;
         // AZERTY: the digits of the main row need Shift.
         QTest::newRow("cifra con maiuscole") << "" << Tasto{Qt::Key_1, Qt::ShiftModifier, "1"} << "1" << 0;
+        QTest::newRow("cifra di un'altra scrittura")
+            << "" << Tasto{Qt::Key_unknown, niente, QString(QChar(0x0663))} << "3" << 0;
         QTest::newRow("carattere non cifra sul tasto di una cifra")
             << "" << Tasto{Qt::Key_1, niente, "&"} << "" << 0;
         QTest::newRow("virgola") << "2" << Tasto{Qt::Key_Comma, niente, ","} << "2," << 0;

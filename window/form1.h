@@ -1,7 +1,8 @@
 // The program's one window. It builds every control from the layout table,
-// owns the drill for its whole life, routes the clicks to it and carries out
-// the drill's window operations, including the feedback pause. Judging,
-// counting and the turn cycle are the drill's.
+// owns the drill for its whole life, routes the clicks and the keys to it and
+// carries out the drill's window operations, including the feedback pause
+// and the announcements for screen readers. Judging, counting and the turn
+// cycle are the drill's.
 #pragma once
 
 #include "esercizio.h"
