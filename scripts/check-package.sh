@@ -2,10 +2,11 @@
 # CI check of the Debian package: makes it from a built tree (through
 # scripts/package.sh), looks at its control data, contents and documents,
 # runs lintian and hardening-check on it, validates the desktop entry and
-# AppStream file it carries, and starts the unpacked
-# program in a virtual X server. Usage: check-package.sh BUILD. Configuring the
-# tree is left to the caller (make test does it in CI); how the window
-# behaves is left to the tests.
+# AppStream file it carries, and starts the unpacked program in a virtual X
+# server. Usage: check-package.sh BUILD; BUILD needs debug information (the
+# default RelWithDebInfo has it), read to judge hardening-check's exceptions.
+# Configuring the tree is left to the caller (make test does it in CI); how
+# the window behaves is left to the tests.
 set -euo pipefail
 qui=$(dirname "$(realpath "$0")")
 build=${1:?usage: check-package.sh BUILD}
