@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs, on Debian or Ubuntu, whatever the build, the tests and the
-# screenshots need and is not there yet. Safe to run again: it installs
-# nothing when everything is present.
+# Installs, on Debian or Ubuntu, whatever the build, the tests, the package
+# check and the screenshots need and is not there yet. Safe to run again: it
+# installs nothing when everything is present.
 set -euo pipefail
 
 pacchetti=(
@@ -11,6 +11,7 @@ pacchetti=(
     fonts-liberation
     xvfb xauth xdotool imagemagick x11-utils python3
     dpkg-dev desktop-file-utils appstream
+    lintian devscripts binutils
 )
 
 mancanti=()
