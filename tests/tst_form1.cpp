@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
+#include <QWindow>
 #include <QtTest>
 
 using namespace soldelle;
@@ -428,6 +430,24 @@ private slots:
                 QVERIFY2(figura.toImage() != QImage(voce.testo), voce.nome);
                 QVERIFY(figura.hasAlphaChannel());
             }
+    }
+
+    // Run on two screens of pixel ratios 1 and 2: moved from one to the
+    // other, the window picks the pictures for the new ratio.
+    void cambioDiSchermo()
+    {
+        const auto schermi = QGuiApplication::screens();
+        if (schermi.size() < 2 || schermi[0]->devicePixelRatio() == schermi[1]->devicePixelRatio())
+            QSKIP("needs two screens of different pixel ratios");
+        Aperta w;
+        auto figura = [&] { return w.f.findChild<QLabel *>("Image9")->pixmap().size(); };
+        for (auto *schermo : {schermi[0], schermi[1], schermi[0]}) {
+            w.f.windowHandle()->setScreen(schermo);
+            QCOMPARE(w.f.devicePixelRatioF(), schermo->devicePixelRatio());
+            const QSize attesa =
+                schermo->devicePixelRatio() == 1 ? QImageReader(":/monete/2euro.gif").size() : QSize(96, 96);
+            QCOMPARE(figura(), attesa);
+        }
     }
 
     void piuGrandeMaiPiuPiccola()
