@@ -301,7 +301,8 @@ private slots:
             riga("errate") << "Label3" << QStringList{} << s;
             riga("firma") << "Label4" << QStringList{} << s;
             riga("esito") << "Text2" << QStringList{"ESATTO!!", "ERRATO!!"} << s;
-            riga("risposta") << "Text3" << QStringList{"7,76", "00,00"} << s;
+            riga("risposta") << "Text3" << QStringList{"7,76", "00,00", "1234567,89"}
+                             << s; // a long answer too
             riga("turno") << "Text4" << QStringList{"10", "99"} << s;
             riga("conto esatte") << "Text5" << QStringList{"10", "99"} << s;
             riga("conto errate") << "Text6" << QStringList{"10", "99"} << s;
