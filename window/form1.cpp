@@ -293,7 +293,9 @@ void Form1::resizeEvent(QResizeEvent *event)
 void Form1::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // Moved to a screen of another pixel ratio, the coins need other pictures.
+    // The window exists on a screen only from now on, and that screen's
+    // pixel ratio may not be the primary screen's the constructor saw;
+    // moved to a screen of another ratio later, the coins need other pictures.
     if (!seguoSchermo && windowHandle()) {
         seguoSchermo = true;
         connect(windowHandle(), &QWindow::screenChanged, this, [this] { disponi(); });
