@@ -8,7 +8,7 @@ pacchetti=(
     g++ make cmake pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     libgif-dev
-    fonts-liberation
+    fonts-liberation fonts-dejavu-core
     xvfb xauth xdotool imagemagick x11-utils python3
     dpkg-dev desktop-file-utils appstream
     lintian devscripts binutils
