@@ -2,17 +2,18 @@
 # virtual X server, and waiting for the program's window. What runs on the
 # server, and cleaning up the caller's own processes, is the caller's.
 #
-#   avviaXvfb DIR      starts Xvfb, exports DISPLAY, keeps its pid in $xvfb
+#   avviaXvfb DIR [WxH] starts Xvfb (1024x768 unless told), exports DISPLAY,
+#                      keeps its pid in $xvfb
 #   fermaXvfb          stops it (call it from the caller's EXIT trap)
 #   aspettaFinestra    prints the id of the visible "Soldelle" window
 
 xvfb=
 
 avviaXvfb() {
-    local lavoro=$1
+    local lavoro=$1 schermo=${2:-1024x768}
     # Xvfb picks a free display itself and writes its number once it
     # accepts clients, so runs side by side never take the same one.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$lavoro/schermo" 2>"$lavoro/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${schermo}x24" -nolisten tcp 3>"$lavoro/schermo" 2>"$lavoro/xvfb.log" &
     xvfb=$!
     for _ in $(seq 200); do
         [ -s "$lavoro/schermo" ] && break

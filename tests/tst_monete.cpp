@@ -2,10 +2,12 @@
 // them: the GIF structure straight from the bytes, the pixels through QImage. Drawing them
 // is tools/monete.cpp's job; this only guards what ends up in assets/.
 #include <QColor>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -126,6 +128,8 @@ private slots:
     void trasparenzaGif();
     void metalli_data() { tabellaMonete(); }
     void metalli();
+    void grandi_data();
+    void grandi();
     void icone_data();
     void icone();
 };
@@ -222,6 +226,63 @@ void TstMonete::metalli()
     const QImage immagine(cartella + QLatin1Char('/') + file);
     QVERIFY2(!immagine.isNull(), qPrintable(file));
     // Between where the two metals of a bimetallic coin meet and its raised rim.
+    QCOMPARE(metalloTra(immagine, 0.75, 0.86), anello);
+    QCOMPARE(metalloTra(immagine, 0.0, 0.6), centro);
+}
+
+void TstMonete::grandi_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("lato");
+    QTest::addColumn<QString>("anello");
+    QTest::addColumn<QString>("centro");
+
+    // Every coin in the sizes the 2 euro comes in.
+    const QDir grandi(cartella + QStringLiteral("/grandi"));
+    QList<int> lati;
+    for (const QString &nome : grandi.entryList({QStringLiteral("2euro-*.png")}))
+        lati << nome.section(QLatin1Char('-'), 1).chopped(4).toInt();
+    std::sort(lati.begin(), lati.end());
+    QVERIFY(lati.size() >= 3);
+    QVERIFY(lati.first() > 70); // larger than every GIF
+    const QStringList monete{"2euro", "1euro", "50cent", "20cent", "10cent", "5cent", "2cent", "1cent"};
+    QCOMPARE(grandi.entryList({QStringLiteral("*.png")}).size(), monete.size() * lati.size());
+    const QStringList anelli{"argento", "oro", "oro", "oro", "oro", "rame", "rame", "rame"};
+    const QStringList centri{"oro", "argento", "oro", "oro", "oro", "rame", "rame", "rame"};
+    for (qsizetype i = 0; i < monete.size(); ++i)
+        for (const int lato : lati)
+            QTest::addRow("%s %d", qPrintable(monete[i]), lato)
+                << QStringLiteral("grandi/%1-%2.png").arg(monete[i]).arg(lato) << lato << anelli[i]
+                << centri[i];
+}
+
+// The larger pictures are the same coins with a soft edge: real alpha,
+// partly covered pixels on the rim rather than a cut-out.
+void TstMonete::grandi()
+{
+    QFETCH(QString, file);
+    QFETCH(int, lato);
+    QFETCH(QString, anello);
+    QFETCH(QString, centro);
+
+    const QImage immagine(cartella + QLatin1Char('/') + file);
+    QVERIFY2(!immagine.isNull(), qPrintable(file));
+    QCOMPARE(immagine.size(), QSize(lato, lato));
+    QVERIFY(immagine.hasAlphaChannel());
+    int sfumati = 0;
+    for (int y = 0; y < lato; ++y)
+        for (int x = 0; x < lato; ++x) {
+            const double d = raggio(immagine, x, y);
+            const int alfa = qAlpha(immagine.pixel(x, y));
+            if (d > 1.02)
+                QCOMPARE(alfa, 0);
+            else if (d < 0.97)
+                QCOMPARE(alfa, 255);
+            else if (alfa > 0 && alfa < 255)
+                ++sfumati;
+        }
+    // Roughly one partly covered pixel for each pixel of the rim's length.
+    QVERIFY2(sfumati > lato * 2, qPrintable(QString::number(sfumati)));
     QCOMPARE(metalloTra(immagine, 0.75, 0.86), anello);
     QCOMPARE(metalloTra(immagine, 0.0, 0.6), centro);
 }

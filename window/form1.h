@@ -1,18 +1,24 @@
 // The program's one window. It builds every control from the layout table,
-// owns the drill for its whole life, routes the clicks and the keys to it and
-// carries out the drill's window operations, including the feedback pause
-// and the announcements for screen readers. Judging, counting and the turn
-// cycle are the drill's.
+// lays the table out at the scale the window's size allows (fonts fitted to
+// their boxes, coin pictures as sharp as the screen needs), owns the drill
+// for its whole life, routes the clicks and the keys to it and carries out
+// the drill's window operations, including the feedback pause and the
+// announcements for screen readers. Judging, counting and the turn cycle are
+// the drill's.
 #pragma once
 
 #include "esercizio.h"
 
 #include <QWidget>
 
+#include <QPixmap>
+
 #include <array>
 #include <chrono>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace soldelle::disposizione {
 struct Voce;
@@ -41,13 +47,22 @@ public:
     // Lets tests and benchmarks shorten the feedback pause.
     void setDurataPausa(std::chrono::milliseconds durata) { durataPausa = durata; }
 
+    // How many times the design size the layout is drawn at: 1 up to the
+    // point where the window is larger than the design size both ways.
+    double scala() const { return scala_; }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *oggetto, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void costruisci();
+    void disponi();
+    void adatta(QWidget *controllo, const soldelle::disposizione::Voce &voce);
+    QPixmap figuraMoneta(const QString &gif, int lato);
     QWidget *creaPulsante(const soldelle::disposizione::Voce &voce);
     QLineEdit *campo(soldelle::Controllo c) const;
     bool tasto(const QKeyEvent &event);
@@ -57,6 +72,10 @@ private:
     QWidget *annuncio = nullptr;         // speaks the coins to a screen reader
     std::map<char, QPushButton *> tasti; // the key for each typed character
     QPushButton *ok = nullptr, *correzione = nullptr;
+    std::vector<std::pair<QWidget *, const soldelle::disposizione::Voce *>> posti; // every control's row
+    std::map<QString, QPixmap> figure; // decoded coin pictures, by resource
+    double scala_ = 1;
+    bool seguoSchermo = false; // following the window's moves between screens
     soldelle::Esercizio esercizio_;
     std::chrono::milliseconds durataPausa{1500};
     QEventLoop *pausa = nullptr; // the running feedback pause, if any
