@@ -11,6 +11,8 @@ build=${1:?usage: check-package.sh BUILD}
 id=io.github.soldelle.soldelle
 
 source "$qui/xvfb.sh"
+# The icon sizes, as the build states them.
+source "$build/fatti.sh"
 
 lavoro=$(mktemp -d)
 pid=
@@ -54,7 +56,7 @@ contiene() { grep -Fxq "$1" <<<"$percorsi" || errore "the package lacks $1"; }
 contiene usr/bin/soldelle
 contiene usr/share/applications/$id.desktop
 contiene usr/share/metainfo/$id.metainfo.xml
-for n in 16 22 24 32 48 64 128 256; do
+for n in "${latiIcone[@]}"; do
     contiene usr/share/icons/hicolor/${n}x${n}/apps/soldelle.png
 done
 awk '$6 == "./usr/bin/soldelle" {print $1}' <<<"$contenuto" | grep -q '^-rwxr-xr-x$' ||

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The built program as a person uses it, in a virtual X server: the window
 # appears, a wrong answer is shown and counted, and the window closes on
-# request with exit status 0. Usage: e2e.sh BINARY
+# request with exit status 0. Usage: e2e.sh BINARY FATTI, FATTI being the
+# build's fatti.sh (the window's design size).
 set -euo pipefail
 programma=$(realpath "$1")
 qui=$(dirname "$(realpath "$0")")
 source "$qui/../scripts/xvfb.sh"
+source "$2"
 lavoro=$(mktemp -d)
 pid=
 fine() {
@@ -33,7 +35,7 @@ finestra=$(aspettaFinestra)
 sleep 0.3
 
 misure=$(xwininfo -id "$finestra" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
-[ "$misure" = 556x397 ] || errore "client area is $misure, not 556x397"
+[ "$misure" = "$misuraFinestra" ] || errore "client area is $misure, not $misuraFinestra"
 
 foto() { import -window "$finestra" "$lavoro/$1.png"; }
 # Pixels that differ between two shots inside one control's rectangle.

@@ -1,6 +1,8 @@
 // The committed coin pictures and icons, checked as the window and the desktop will read
 // them: the GIF structure straight from the bytes, the pixels through QImage. Drawing them
 // is tools/monete.cpp's job; this only guards what ends up in assets/.
+#include "fatti.h"
+
 #include <QColor>
 #include <QFile>
 #include <QImage>
@@ -11,6 +13,13 @@
 namespace {
 
 const QString cartella = QStringLiteral(SOLDELLE_ASSETS);
+
+// The picture of the coin at that place in the coin table.
+QString file(std::size_t posto)
+{
+    const auto nome = soldelle::fatti::fileMonete.at(posto);
+    return QString::fromLatin1(nome.data(), qsizetype(nome.size()));
+}
 
 // What a GIF says about itself before its first image's pixel data.
 struct Intestazione {
@@ -138,21 +147,21 @@ void TstMonete::tabellaMonete()
     QTest::addColumn<QString>("anello");
     QTest::addColumn<QString>("centro");
 
-    QTest::newRow("2 euro") << "2euro.gif" << 70 << 69 << "argento"
+    QTest::newRow("2 euro") << file(0) << 70 << 69 << "argento"
                             << "oro";
-    QTest::newRow("1 euro") << "1euro.gif" << 70 << 69 << "oro"
+    QTest::newRow("1 euro") << file(1) << 70 << 69 << "oro"
                             << "argento";
-    QTest::newRow("50 cent") << "50cent.gif" << 69 << 70 << "oro"
+    QTest::newRow("50 cent") << file(2) << 69 << 70 << "oro"
                              << "oro";
-    QTest::newRow("20 cent") << "20cent.gif" << 69 << 69 << "oro"
+    QTest::newRow("20 cent") << file(3) << 69 << 69 << "oro"
                              << "oro";
-    QTest::newRow("10 cent") << "10cent.gif" << 68 << 70 << "oro"
+    QTest::newRow("10 cent") << file(4) << 68 << 70 << "oro"
                              << "oro";
-    QTest::newRow("5 cent") << "5cent.gif" << 65 << 65 << "rame"
+    QTest::newRow("5 cent") << file(5) << 65 << 65 << "rame"
                             << "rame";
-    QTest::newRow("2 cent") << "2cent.gif" << 63 << 63 << "rame"
+    QTest::newRow("2 cent") << file(6) << 63 << 63 << "rame"
                             << "rame";
-    QTest::newRow("1 cent") << "1cent.gif" << 74 << 72 << "rame"
+    QTest::newRow("1 cent") << file(7) << 74 << 72 << "rame"
                             << "rame";
 }
 
@@ -229,7 +238,7 @@ void TstMonete::metalli()
 void TstMonete::icone_data()
 {
     QTest::addColumn<int>("lato");
-    for (const int lato : {16, 22, 24, 32, 48, 64, 128, 256})
+    for (const int lato : soldelle::fatti::latiIcone)
         QTest::addRow("%dx%d", lato, lato) << lato;
 }
 

@@ -1,7 +1,8 @@
 // The program's one window. It builds every control from the layout table,
 // owns the drill for its whole life, routes the clicks to it and carries out
 // the drill's window operations, including the feedback pause. Judging,
-// counting and the turn cycle are the drill's.
+// counting and the turn cycle are the drill's; where its coin sets come from
+// is the caller's choice.
 #pragma once
 
 #include "esercizio.h"
@@ -23,7 +24,9 @@ class Form1 : public QWidget, public soldelle::Finestra {
     Q_OBJECT
 
 public:
-    explicit Form1(QWidget *parent = nullptr);
+    // caso is where the coin sets come from; tests pass a fixed or seeded one.
+    explicit Form1(std::unique_ptr<soldelle::Caso> caso = std::make_unique<soldelle::CasoOrologio>(),
+                   QWidget *parent = nullptr);
     ~Form1() override;
 
     void scrivi(soldelle::Controllo campo, const std::string &testo) override;
@@ -44,7 +47,7 @@ private:
     QWidget *creaPulsante(const soldelle::disposizione::Voce &voce);
     QLineEdit *campo(soldelle::Controllo c) const;
 
-    std::array<QWidget *, 24> controlli{};
+    std::array<QWidget *, soldelle::nomiControlli.size()> controlli{};
     soldelle::Esercizio esercizio_;
     std::chrono::milliseconds durataPausa{1500};
     QEventLoop *pausa = nullptr; // the running feedback pause, if any
