@@ -7,8 +7,9 @@ set -euo pipefail
 pacchetti=(
     g++ make cmake pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-    libgif-dev
+    libgif-dev fonts-dejavu-core
     fonts-liberation
+    clang-format
     xvfb xauth xdotool imagemagick x11-utils python3
     dpkg-dev desktop-file-utils appstream
 )

@@ -50,6 +50,7 @@ private slots:
         QCOMPARE(testo(f, "Text4"), "1");
         QVERIFY(!testo(f, "Text1").isEmpty());
         QCOMPARE(moneteVisibili(f), moneteAttese(f.esercizio()));
+        QVERIFY2(immaginiSbagliate(f).isEmpty(), qPrintable(immaginiSbagliate(f)));
         const double importo = QLocale().toDouble(testo(f, "Text1"));
         QCOMPARE(centesimiDi(moneteVisibili(f)), qRound(importo * 100));
         for (const char *nascosto : {"Text1", "Text2", "Text7", "Command13"})
@@ -58,6 +59,20 @@ private slots:
             QVERIFY2(testo(f, vuoto).isEmpty(), vuoto);
         QVERIFY(!campo(f, "Text3")->isEnabled());
         QCOMPARE(QApplication::focusWidget(), pulsante(f, "Command10"));
+    }
+
+    void immagini()
+    {
+        // Every slot once, then none: each shows its own coin's picture.
+        Aperta w(std::chrono::milliseconds(1), std::make_unique<CasoFisso>(std::vector<Serie>{
+                                                   {2, 2, 2, 2, 2, 2, 2, 2}, {0, 0, 0, 0, 0, 0, 0, 0}}));
+        QCOMPARE(moneteVisibili(w.f).size(), 16);
+        QVERIFY2(immaginiSbagliate(w.f).isEmpty(), qPrintable(immaginiSbagliate(w.f)));
+        QCOMPARE(testo(w.f, "Text1"), QString("7") + QLocale().decimalPoint() + "76");
+        digita(w.f, conVirgola(w.f));
+        clic(w.f, "Command1");
+        QVERIFY(moneteVisibili(w.f).isEmpty());
+        QCOMPARE(testo(w.f, "Text1"), "0");
     }
 
     void tasti()
@@ -176,21 +191,21 @@ private slots:
     {
         Aperta w;
         const Form1 &f = w.f;
-        QCOMPARE(f.size(), QSize(556, 397));
+        QCOMPARE(f.size(), QSize(fatti::larghezzaPixel, fatti::altezzaPixel));
 
         // One row of keys, evenly spaced, "0" to "9" and then ",".
-        const char *tastiera[] = {"Command11", "Command2", "Command3", "Command4",  "Command5", "Command6",
-                                  "Command7",  "Command8", "Command9", "Command10", "Command12"};
+        const auto tasti = tastiera(f);
         QStringList etichette;
-        for (std::size_t i = 0; i < std::size(tastiera); ++i) {
-            const auto g = pulsante(f, tastiera[i])->geometry();
-            etichette << pulsante(f, tastiera[i])->text();
-            QCOMPARE(g.top(), pulsante(f, tastiera[0])->geometry().top());
+        for (qsizetype i = 0; i < tasti.size(); ++i) {
+            QVERIFY(tasti[i]);
+            const auto g = tasti[i]->geometry();
+            etichette << tasti[i]->text();
+            QCOMPARE(g.top(), tasti[0]->geometry().top());
             if (i > 0)
-                QCOMPARE(g.left() - pulsante(f, tastiera[i - 1])->geometry().left(), 24);
+                QCOMPARE(g.left() - tasti[i - 1]->geometry().left(), 24);
         }
         QCOMPARE(etichette.join(""), "0123456789,");
-        const auto riga = pulsante(f, "Command11")->geometry();
+        const auto riga = tasti[0]->geometry();
         const auto display = campo(f, "Text3")->geometry();
         const auto ok = pulsante(f, "Command1")->geometry();
         QVERIFY(display.top() > riga.bottom() && ok.top() > display.top());
