@@ -26,6 +26,20 @@ set -e
 [ $stato -eq 1 ] || errore "without a display the exit status is $stato, not 1"
 grep -q "no display" <<<"$messaggio" || errore "without a display it said: $messaggio"
 
+# A display that is named but where no X server answers: one line naming
+# it, and status 1, rather than the toolkit's abort.
+for n in $(seq 97 199); do
+    [ -e "/tmp/.X11-unix/X$n" ] || xdpyinfo -display ":$n" >/dev/null 2>&1 || break
+done
+set +e
+messaggio=$(env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=":$n" "$programma" 2>&1)
+stato=$?
+set -e
+[ $stato -eq 1 ] || errore "with DISPLAY=:$n and no server there the exit status is $stato, not 1: $messaggio"
+[ "$(wc -l <<<"$messaggio")" -eq 1 ] && grep -Fq "\":$n\"" <<<"$messaggio" ||
+    errore "with DISPLAY=:$n and no server there it said: $messaggio"
+echo "e2e: DISPLAY=:$n with no server: $messaggio"
+
 avviaXvfb "$lavoro" || errore "no virtual X server"
 
 QT_QPA_PLATFORM=xcb "$programma" &
