@@ -14,15 +14,7 @@ source "$qui/xvfb.sh"
 # The icon sizes, as the build states them.
 source "$build/fatti.sh"
 
-lavoro=$(mktemp -d)
-pid=
-fine() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    fermaXvfb
-    rm -rf "$lavoro"
-}
-trap fine EXIT
-errore() { echo "check-package: $*" >&2; exit 1; }
+iniziaLavoro check-package
 
 # cpack reads the configuration as it was at the last build: bring it up to date.
 cmake --build "$build" -j "$(nproc)" >&2
@@ -88,11 +80,8 @@ grep -Fq "<release version=\"$(campo Version)\"" "$metainfo" ||
 # The unpacked program, with only the system's libraries, opens its window.
 avviaXvfb "$lavoro" || errore "no virtual X server"
 
-QT_QPA_PLATFORM=xcb "$radice/usr/bin/soldelle" >"$lavoro/soldelle.log" 2>&1 &
-pid=$!
-finestra=$(aspettaFinestra) || true
-[ -n "$finestra" ] || errore "no window titled Soldelle appeared: $(cat "$lavoro/soldelle.log")"
-kill -0 "$pid" 2>/dev/null || errore "the program exited: $(cat "$lavoro/soldelle.log")"
+apriProgramma "$radice/usr/bin/soldelle"
+kill -0 "$pid" 2>/dev/null || errore "the program exited: $(cat "$lavoro/programma.log")"
 # Docks group the window under its menu entry through this class.
 classe=$(xprop -id "$finestra" WM_CLASS)
 grep -Fq "\"$(chiave StartupWMClass)\"" <<<"$classe" ||

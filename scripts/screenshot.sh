@@ -7,15 +7,10 @@ uscita=$2
 
 source "$(dirname "$0")/xvfb.sh"
 
-lavoro=$(mktemp -d)
-pid=
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; fermaXvfb; rm -rf "$lavoro"' EXIT
-avviaXvfb "$lavoro"
+iniziaLavoro screenshot
+avviaXvfb "$lavoro" || errore "no virtual X server"
 
-QT_QPA_PLATFORM=xcb "$programma" &
-pid=$!
-finestra=$(aspettaFinestra)
-[ -n "$finestra" ] || { echo "screenshot: no window titled Soldelle" >&2; exit 1; }
+apriProgramma "$programma"
 sleep 0.5
 mkdir -p "$(dirname "$uscita")"
 import -window "$finestra" "$uscita"

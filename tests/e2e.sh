@@ -8,15 +8,7 @@ programma=$(realpath "$1")
 qui=$(dirname "$(realpath "$0")")
 source "$qui/../scripts/xvfb.sh"
 source "$2"
-lavoro=$(mktemp -d)
-pid=
-fine() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    fermaXvfb
-    rm -rf "$lavoro"
-}
-trap fine EXIT
-errore() { echo "e2e: $*" >&2; exit 1; }
+iniziaLavoro e2e
 
 # Without any display the program says so and stops.
 set +e
@@ -42,10 +34,7 @@ echo "e2e: DISPLAY=:$n with no server: $messaggio"
 
 avviaXvfb "$lavoro" || errore "no virtual X server"
 
-QT_QPA_PLATFORM=xcb "$programma" &
-pid=$!
-finestra=$(aspettaFinestra)
-[ -n "$finestra" ] || errore "no window titled Soldelle"
+apriProgramma "$programma"
 sleep 0.3
 
 misure=$(xwininfo -id "$finestra" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
@@ -88,10 +77,7 @@ chiudi() {
 }
 chiudi "at rest"
 
-QT_QPA_PLATFORM=xcb "$programma" &
-pid=$!
-finestra=$(aspettaFinestra)
-[ -n "$finestra" ] || errore "no window titled Soldelle the second time"
+apriProgramma "$programma"
 sleep 0.3
 clic 393 225
 sleep 0.2

@@ -123,35 +123,23 @@ private slots:
         QCOMPARE(QByteArray::fromStdString(soldelle::schermoX()), x);
     }
 
-    void locale_data()
+    void risponde_data()
     {
+        QTest::addColumn<bool>("rete");
         QTest::addColumn<QString>("forma");
-        QTest::newRow("numero") << ":%1";
-        QTest::newRow("con lo schermo") << ":%1.0";
-        QTest::newRow("unix") << "unix:%1";
-        QTest::newRow("protocollo unix") << "unix/:%1";
+        QTest::newRow("numero") << false << ":%1";
+        QTest::newRow("con lo schermo") << false << ":%1.0";
+        QTest::newRow("unix") << false << "unix:%1";
+        QTest::newRow("protocollo unix") << false << "unix/:%1";
+        QTest::newRow("indirizzo") << true << "127.0.0.1:%1";
+        QTest::newRow("protocollo tcp") << true << "tcp/127.0.0.1:%1.0";
     }
-    void locale()
+    void risponde()
     {
+        // Answers while the server listens, and no longer once it is gone.
+        QFETCH(bool, rete);
         QFETCH(QString, forma);
-        auto server = ServerFinto::locale();
-        QVERIFY(server);
-        const auto nome = forma.arg(server->numero).toStdString();
-        QVERIFY2(soldelle::rispondeX(nome), nome.c_str());
-        server.reset();
-        QVERIFY2(!soldelle::rispondeX(nome), nome.c_str());
-    }
-
-    void rete_data()
-    {
-        QTest::addColumn<QString>("forma");
-        QTest::newRow("indirizzo") << "127.0.0.1:%1";
-        QTest::newRow("protocollo tcp") << "tcp/127.0.0.1:%1.0";
-    }
-    void rete()
-    {
-        QFETCH(QString, forma);
-        auto server = ServerFinto::rete();
+        auto server = rete ? ServerFinto::rete() : ServerFinto::locale();
         QVERIFY(server);
         const auto nome = forma.arg(server->numero).toStdString();
         QVERIFY2(soldelle::rispondeX(nome), nome.c_str());
