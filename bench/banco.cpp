@@ -6,6 +6,9 @@
 //   pausa     the CPU time of real 1.5 s feedback pauses after a wrong answer;
 //   tasto     the time from a keypad click to the end of the entry
 //             display's repaint;
+//   ingrandisci  the time from a resize to 1920x1080 (and back to the
+//             design size) to the end of the window's repainted frame, for
+//             the real window and, interleaved, for an empty one;
 //   versione  the Qt version it runs on.
 // It prints its figures on lines starting with the mode's name. Starting it
 // many times, timing whole processes, the statistics and the page are left
@@ -235,6 +238,59 @@ int tasto(int argc, char *argv[], int volte)
     return 0;
 }
 
+// Resizes a shown window and waits until the frame of its new size has been
+// painted and sent: the resize goes through the window system, whose answer
+// starts the layout and the paint.
+double ridimensiona(QWidget &finestra, QSize misura)
+{
+    FineDisegno fine;
+    finestra.installEventFilter(&fine);
+    bool scaduto = false;
+    QTimer limite;
+    limite.setSingleShot(true);
+    QObject::connect(&limite, &QTimer::timeout, &fine, [&scaduto] { scaduto = true; });
+    limite.start(std::chrono::seconds(2));
+    const auto t0 = Orologio::now();
+    finestra.resize(misura);
+    while ((!fine.dipinto || finestra.size() != misura) && !scaduto)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const auto inviato = Orologio::now();
+    finestra.removeEventFilter(&fine);
+    if (!fine.dipinto) {
+        std::fprintf(stderr, "banco: not repainted at %dx%d\n", misura.width(), misura.height());
+        std::exit(1);
+    }
+    return ms(inviato - t0);
+}
+
+int ingrandisci(int argc, char *argv[], int volte)
+{
+    QApplication app(argc, argv);
+    Form1 finestra;
+    QWidget vuota;
+    vuota.setWindowTitle(QStringLiteral("Vuota"));
+    vuota.resize(finestra.size());
+    for (QWidget *w : {static_cast<QWidget *>(&finestra), &vuota}) {
+        PrimoFrame frame(*w);
+        w->show();
+        frame.aspetta();
+    }
+    lascia(std::chrono::milliseconds(200));
+    const QSize piccola = finestra.size(), grande(1920, 1080);
+    // The first growth decodes the larger coin pictures; later ones find them decoded.
+    std::printf("ingrandisci: prima soldelle %.3f ms\n", ridimensiona(finestra, grande));
+    ridimensiona(finestra, piccola);
+    for (int i = 0; i < volte; ++i) {
+        const double vuotaSu = ridimensiona(vuota, grande);
+        const double soldelleSu = ridimensiona(finestra, grande);
+        const double vuotaGiu = ridimensiona(vuota, piccola);
+        const double soldelleGiu = ridimensiona(finestra, piccola);
+        std::printf("ingrandisci: su vuota %.3f soldelle %.3f giu vuota %.3f soldelle %.3f ms\n", vuotaSu,
+                    soldelleSu, vuotaGiu, soldelleGiu);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -250,10 +306,12 @@ int main(int argc, char *argv[])
         return pausa(argc, argv, volte > 0 ? volte : 5);
     if (modo == "tasto")
         return tasto(argc, argv, volte > 0 ? volte : 200);
+    if (modo == "ingrandisci")
+        return ingrandisci(argc, argv, volte > 0 ? volte : 50);
     if (modo == "versione") {
         std::printf("versione: %s\n", qVersion());
         return 0;
     }
-    std::fputs("usage: banco vuota|soldelle|costi|pausa [N]|tasto [N]|versione\n", stderr);
+    std::fputs("usage: banco vuota|soldelle|costi|pausa [N]|tasto [N]|ingrandisci [N]|versione\n", stderr);
     return 2;
 }

@@ -8,6 +8,10 @@ set(SOLDELLE_MONETE 2euro.gif 1euro.gif 50cent.gif 20cent.gif 10cent.gif 5cent.g
 # Where the window's resources hold them.
 set(SOLDELLE_PREFISSO_MONETE /monete)
 
+# The square sizes the same coins are also drawn at, with alpha, for dense
+# screens and grown windows: grandi/<coin>-<size>.png.
+set(SOLDELLE_LATI_GRANDI 96 144 192 256 384 512)
+
 # The square sizes of the application icon under icons/hicolor.
 set(SOLDELLE_LATI_ICONE 16 22 24 32 48 64 128 256)
 
@@ -23,7 +27,14 @@ math(EXPR SOLDELLE_LARGHEZZA_PIXEL
 math(EXPR SOLDELLE_ALTEZZA_PIXEL
      "(${SOLDELLE_ALTEZZA_TWIPS} + ${SOLDELLE_TWIPS_PER_PIXEL} / 2) / ${SOLDELLE_TWIPS_PER_PIXEL}")
 
-# The icon files, relative to the assets folder.
+# The larger pictures and the icon files, relative to the assets folder.
+set(SOLDELLE_MONETE_GRANDI)
+foreach(moneta IN LISTS SOLDELLE_MONETE)
+    get_filename_component(nome ${moneta} NAME_WE)
+    foreach(lato IN LISTS SOLDELLE_LATI_GRANDI)
+        list(APPEND SOLDELLE_MONETE_GRANDI grandi/${nome}-${lato}.png)
+    endforeach()
+endforeach()
 set(SOLDELLE_ICONE)
 foreach(lato IN LISTS SOLDELLE_LATI_ICONE)
     list(APPEND SOLDELLE_ICONE icons/hicolor/${lato}x${lato}/apps/soldelle.png)
@@ -35,6 +46,7 @@ set(soldelle_fatti_risorse ${SOLDELLE_MONETE})
 list(TRANSFORM soldelle_fatti_risorse PREPEND ":${SOLDELLE_PREFISSO_MONETE}/")
 list(JOIN soldelle_fatti_risorse "\", \"" soldelle_fatti_risorse)
 list(JOIN SOLDELLE_LATI_ICONE ", " soldelle_fatti_lati)
+list(JOIN SOLDELLE_LATI_GRANDI ", " soldelle_fatti_grandi)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/fatti.h.in ${PROJECT_BINARY_DIR}/fatti/fatti.h @ONLY)
 # fatti.sh: the same for the shell scripts that check a build.
 list(JOIN SOLDELLE_LATI_ICONE " " soldelle_fatti_lati_sh)

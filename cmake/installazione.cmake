@@ -1,6 +1,7 @@
-# Install rules for the program and its desktop files, and the CPack setup
-# of the Debian package. Included by the top CMakeLists once the soldelle
-# target exists; building the package is left to scripts/package.sh.
+# Install rules for the program, its desktop files, manual page and
+# documents, and the CPack setup of the Debian package. Included by the top
+# CMakeLists once the soldelle target exists; building the package is left
+# to scripts/package.sh, checking it to scripts/check-package.sh.
 include(GNUInstallDirs)
 
 set(SOLDELLE_ID io.github.soldelle.soldelle)
@@ -9,6 +10,16 @@ set(SOLDELLE_ID io.github.soldelle.soldelle)
 # installed beside it; it has none, and lintian rejects such paths in a package.
 set_target_properties(soldelle PROPERTIES INSTALL_RPATH "")
 install(TARGETS soldelle RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped install (the package's) also drops the compiler's notes, as
+# Debian's own packages do: plain strip keeps them.
+if(CMAKE_STRIP)
+    install(CODE "
+        if(CMAKE_INSTALL_DO_STRIP)
+            execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:soldelle>\"
+                COMMAND_ERROR_IS_FATAL ANY)
+        endif()")
+endif()
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/${SOLDELLE_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/${SOLDELLE_ID}.metainfo.xml
@@ -21,6 +32,27 @@ foreach(lato IN LISTS SOLDELLE_LATI_ICONE)
     install(FILES "${SOLDELLE_ICONS}/${lato}x${lato}/apps/soldelle.png"
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${lato}x${lato}/apps)
 endforeach()
+
+# The manual page and the documents Debian asks of every package, compressed
+# as it wants them: the most, and without a name or time in the header.
+find_program(SOLDELLE_GZIP gzip REQUIRED)
+mark_as_advanced(SOLDELLE_GZIP)
+set(documenti "${CMAKE_CURRENT_BINARY_DIR}/documenti")
+configure_file(${PROJECT_SOURCE_DIR}/packaging/soldelle.6.in "${documenti}/soldelle.6" @ONLY)
+add_custom_command(OUTPUT "${documenti}/soldelle.6.gz"
+    COMMAND ${SOLDELLE_GZIP} -9nkf "${documenti}/soldelle.6"
+    DEPENDS "${documenti}/soldelle.6"
+    VERBATIM)
+add_custom_command(OUTPUT "${documenti}/changelog.gz"
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/packaging/changelog "${documenti}/changelog"
+    COMMAND ${SOLDELLE_GZIP} -9nf "${documenti}/changelog"
+    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
+    VERBATIM)
+add_custom_target(documenti ALL DEPENDS "${documenti}/soldelle.6.gz" "${documenti}/changelog.gz")
+install(FILES "${documenti}/soldelle.6.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# DOCDIR would be named after the CMake project, not the package.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright "${documenti}/changelog.gz"
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/soldelle)
 
 # The Debian package.
 set(CPACK_GENERATOR DEB)

@@ -30,7 +30,8 @@ cmake --build "$costruzione" -j "$(nproc)" --target banco cronometro >"$lavoro/b
 banco=$costruzione/bench/banco
 cronometro=$costruzione/bench/cronometro
 
-avviaXvfb "$lavoro" || exit 1
+# Full HD, so the window can grow to a whole screen as a maximised one does.
+avviaXvfb "$lavoro" 1920x1080 || exit 1
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR=$lavoro/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -68,6 +69,8 @@ echo "bench: feedback pauses"
 "$banco" pausa 5 >"$lavoro/pausa.txt" 2>>"$lavoro/qt.log"
 echo "bench: keypad clicks"
 "$banco" tasto 200 >"$lavoro/tasto.txt" 2>>"$lavoro/qt.log"
+echo "bench: growing to 1920x1080 and back"
+"$banco" ingrandisci 50 >"$lavoro/ingrandisci.txt" 2>>"$lavoro/qt.log"
 
 versione=$("$banco" versione 2>/dev/null | sed 's/^versione: //')
 processore=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
@@ -116,6 +119,14 @@ tasti = [[float(x) for x in r.split()[2:5:2]] for r in open(os.path.join(lavoro,
 disegno = [t[0] for t in tasti]
 frame = [t[1] for t in tasti]
 
+righe = [r.split() for r in open(os.path.join(lavoro, "ingrandisci.txt"))]
+primaCrescita = float(next(r[3] for r in righe if r[1] == "prima"))
+crescite = [[float(r[i]) for i in (3, 5, 8, 10)] for r in righe if r[1] == "su"]
+cresce = {nome: quartili([c[i] for c in crescite]) for i, nome in enumerate(("vuota su", "soldelle su", "vuota giu", "soldelle giu"))}
+rapportoSu = cresce["soldelle su"][1] / cresce["vuota su"][1]
+rapportoGiu = cresce["soldelle giu"][1] / cresce["vuota giu"][1]
+extraSu = cresce["soldelle su"][1] - cresce["vuota su"][1]
+
 costo = [[float(x) for x in r.split()[2:9:2]] for r in open(os.path.join(lavoro, "costi.txt"))]
 caratteri, immagini, prima, widget = (statistics.median(c[i] for c in costo) for i in range(4))
 
@@ -124,6 +135,7 @@ aim_tempo = round(rapporto, 2) <= 1.3  # judged as printed
 aim_memoria = round(differenza, 1) <= 8
 aim_pausa = round(max(quota), 2) <= 2
 aim_tasto = round(max(disegno), 2) < 16
+aim_crescita = round(extraSu, 1) < 16
 
 with open(pagina, "w") as f:
     w = lambda s="": print(s, file=f)
@@ -152,6 +164,8 @@ with open(pagina, "w") as f:
       f"| {max(quota):.2f} % | ≤ 2 % | {esito(aim_pausa)} |")
     w(f"| Keypad click to repainted display (worst of {len(disegno)}) "
       f"| {max(disegno):.2f} ms | < 16 ms | {esito(aim_tasto)} |")
+    w(f"| Resize to 1920×1080 to repainted frame, Soldelle − empty window (medians) "
+      f"| {extraSu:+.1f} ms ({rapportoSu:.2f}×) | < 16 ms | {esito(aim_crescita)} |")
     w()
     w("## Start-up and memory")
     w()
@@ -222,6 +236,23 @@ with open(pagina, "w") as f:
         dieci = statistics.quantiles(v, n=10, method="inclusive")
         w(f"| {nome} | {statistics.median(v):.2f} ms | {dieci[8]:.2f} ms | {max(v):.2f} ms |")
     w()
+    w("## Growing the window")
+    w()
+    w("`banco ingrandisci` shows the real window and an empty QWidget side by side, then")
+    w(f"{len(crescite)} times, interleaved, resizes each to 1920×1080 and back to 556×397,")
+    w("measuring from the resize request to the end of the event-loop pass that paints")
+    w("the new size and sends it to the X server (the request goes through the server,")
+    w("whose answer starts the layout). Soldelle lays out all 40 controls at the new")
+    w("scale, fits the fonts and stretches the coin pictures; the empty window only")
+    w("paints its background. The very first growth also decodes the larger coin")
+    w(f"pictures: {primaCrescita:.1f} ms, once.")
+    w()
+    w("| | Empty window, median (quartiles) | Soldelle, median (quartiles) | Ratio |")
+    w("|---|---|---|---|")
+    for nome, chiave, rapp in (("To 1920×1080", "su", rapportoSu), ("Back to 556×397", "giu", rapportoGiu)):
+        v, s_ = cresce["vuota " + chiave], cresce["soldelle " + chiave]
+        w(f"| {nome} | {v[1]:.1f} ms ({v[0]:.1f}–{v[2]:.1f}) | {s_[1]:.1f} ms ({s_[0]:.1f}–{s_[2]:.1f}) | {rapp:.2f}× |")
+    w()
     w("## Notes")
     w()
     extra = tempo["soldelle"][1] - tempo["vuota"][1]
@@ -277,6 +308,13 @@ with open(pagina, "w") as f:
         w(f"- Keypad click: missed, worst {max(disegno):.2f} ms; look at what a digit's")
         w("  repaint paints besides the display (the whole window when a child is")
         w("  raised or shown).")
+    if aim_crescita:
+        w(f"- Growing: met, {extraSu:+.1f} ms over an empty window's own resize of the same size,")
+        w("  well inside one 60 Hz frame; most of either figure is painting 1920×1080")
+        w("  pixels in software and sending them to the server.")
+    else:
+        w(f"- Growing: missed, {extraSu:+.1f} ms over an empty window; look for pictures decoded")
+        w("  again at each layout or fonts fitted more than once per control.")
     w("- Xvfb renders in software with no window manager or compositor; on a desktop")
     w("  both windows also wait for the window manager to map them.")
 print(f"bench: ratio {rapporto:.2f}x, memory {differenza:+.1f} MiB, "

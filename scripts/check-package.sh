@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # CI check of the Debian package: makes it from a built tree (through
-# scripts/package.sh), looks at its control data and contents, validates the
-# desktop entry and AppStream file it carries, and starts the unpacked
-# program in a virtual X server. Usage: check-package.sh BUILD. Configuring the
-# tree is left to the caller (make test does it in CI); how the window
-# behaves is left to the tests.
+# scripts/package.sh), looks at its control data, contents and documents,
+# runs lintian and hardening-check on it, validates the desktop entry and
+# AppStream file it carries, and starts the unpacked program in a virtual X
+# server. Usage: check-package.sh BUILD; BUILD needs debug information (the
+# default RelWithDebInfo has it), read to judge hardening-check's exceptions.
+# Configuring the tree is left to the caller (make test does it in CI); how
+# the window behaves is left to the tests.
 set -euo pipefail
 qui=$(dirname "$(realpath "$0")")
 build=${1:?usage: check-package.sh BUILD}
@@ -53,6 +55,9 @@ for n in "${latiIcone[@]}"; do
 done
 awk '$6 == "./usr/bin/soldelle" {print $1}' <<<"$contenuto" | grep -q '^-rwxr-xr-x$' ||
     errore "usr/bin/soldelle is not an executable file"
+contiene usr/share/man/man6/soldelle.6.gz
+contiene usr/share/doc/soldelle/copyright
+contiene usr/share/doc/soldelle/changelog.gz
 
 radice=$lavoro/radice
 dpkg-deb -x "$deb" "$radice"
@@ -67,6 +72,88 @@ echo "check-package: desktop-file-validate: clean"
 esito=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1) || errore "appstreamcli validate: $esito"
 echo "$esito"
 ! grep -Eq '^[EW]:' <<<"$esito" || errore "appstreamcli validate reports errors or warnings"
+
+# The documents: the copyright file in the machine-readable format, every
+# Files paragraph with its Copyright and License; the changelog of this version.
+documenti=$radice/usr/share/doc/soldelle
+head -n 1 "$documenti/copyright" | grep -Fxq "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ||
+    errore "the copyright file does not start with the Format line of the machine-readable format"
+awk 'BEGIN { RS = ""; FS = "\n" }
+     /(^|\n)Files:/ && !(/(^|\n)Copyright:/ && /(^|\n)License:/) { print "paragraph " NR " lacks Copyright or License"; bad = 1 }
+     END { exit bad }' "$documenti/copyright" || errore "copyright: see above"
+gzip -dc "$documenti/changelog.gz" >"$lavoro/changelog"
+[ "$(dpkg-parsechangelog -l "$lavoro/changelog" -S Version)" = "$(campo Version)" ] ||
+    errore "the changelog's last entry is not version $(campo Version)"
+
+# Debian's own verdict. Every tag fails, down to pedantic and info ones: a
+# tag that has to stay needs an override, with its reason, in the package.
+# (Its stderr only says that root should not run it.)
+lintian --pedantic -I --show-overrides --fail-on error,warning,info,pedantic "$deb" \
+    >"$lavoro/lintian.log" 2>"$lavoro/lintian.err" ||
+    errore "lintian: $(cat "$lavoro/lintian.log" "$lavoro/lintian.err")"
+! grep -Eq '^[EWIP]: ' "$lavoro/lintian.log" || errore "lintian: $(cat "$lavoro/lintian.log")"
+cat "$lavoro/lintian.log"
+echo "check-package: lintian --pedantic: $(grep -c '^O: ' "$lavoro/lintian.log" || true) overridden, no other tag"
+
+# Hardening of the packaged binary. hardening-check exits non-zero for any
+# line that is not "yes"; the lines are judged one by one instead.
+binario=$radice/usr/bin/soldelle
+rapporto=$(hardening-check "$binario" 2>/dev/null) || true
+echo "$rapporto"
+riga() { sed -n "s/^ $1: //p" <<<"$rapporto"; }
+for voce in "Position Independent Executable" "Stack protected" "Read-only relocations" "Immediate binding"; do
+    [ "$(riga "$voce")" = yes ] || errore "hardening-check: $voce: $(riga "$voce")"
+done
+# Three lines can read otherwise with every flag in place; then what the
+# compiler was asked for is read from the unstripped binary of the build tree
+# (every C++ unit's producer string) and from its compile flags.
+produttori=$(readelf --debug-dump=info "$build/soldelle" 2>/dev/null |
+    sed -n 's/.*DW_AT_producer.*: \(GNU C++.*\)$/\1/p' | sort -u)
+[ -n "$produttori" ] || errore "$build/soldelle has no debug information to read its compile flags from"
+compilato() {
+    ! grep -vq -- " $1\( \|=\|$\)" <<<"$produttori" || errore "a unit of $build/soldelle was compiled without $1"
+}
+# Fortify: glibc only checks a call whose buffer size the compiler knows;
+# the program's few memcpy, memmove and memset come from the standard
+# library's containers, sized at run time, so none can be fortified.
+if [ "$(riga "Fortify Source functions")" != yes ]; then
+    [ "$(riga "Fortify Source functions")" = "no, only unprotected functions found!" ] ||
+        errore "hardening-check: Fortify Source functions: $(riga "Fortify Source functions")"
+    for cartella in CMakeFiles/soldelle.dir window/CMakeFiles/window.dir drill/CMakeFiles/drill.dir; do
+        grep -q -- '-D_FORTIFY_SOURCE=[1-9]' "$build/$cartella/flags.make" ||
+            errore "$cartella was compiled without _FORTIFY_SOURCE"
+    done
+    echo "check-package: Fortify: built with _FORTIFY_SOURCE, no call of known size to check"
+fi
+# Stack clash: probes are only emitted for frames larger than a page, and
+# the program has none.
+if [ "$(riga "Stack clash protection")" != yes ]; then
+    [ "$(riga "Stack clash protection")" = "unknown, no -fstack-clash-protection instructions found" ] ||
+        errore "hardening-check: Stack clash protection: $(riga "Stack clash protection")"
+    compilato -fstack-clash-protection
+    echo "check-package: Stack clash: built with -fstack-clash-protection, no frame needs a probe"
+fi
+# Control flow: the linker marks the binary only when every object it links
+# is marked, and the C library's start files are not on Debian 12. The
+# program's own code must still carry the landing instructions.
+if [ "$(riga "Control flow integrity")" != yes ]; then
+    compilatore=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
+    avvio=$("$compilatore" -print-file-name=Scrt1.o)
+    note=$(readelf -n "$avvio")
+    ! grep -q 'x86 feature: IBT, SHSTK' <<<"$note" ||
+        errore "hardening-check: Control flow integrity: $(riga "Control flow integrity"), though $avvio is marked"
+    compilato -fcf-protection
+    istruzioni=$(objdump -d "$binario")
+    grep -qw endbr64 <<<"$istruzioni" || errore "$binario has no endbr64 landing instruction"
+    echo "check-package: Control flow: built with -fcf-protection, unmarked only for want of a marked $(basename "$avvio")"
+fi
+echo "check-package: hardening-check: every line yes or an exception explained above"
+
+# make install puts the manual page and the documents where the package has them.
+cmake --install "$build" --prefix "$lavoro/prefisso" >/dev/null
+for f in share/man/man6/soldelle.6.gz share/doc/soldelle/copyright share/doc/soldelle/changelog.gz; do
+    [ -f "$lavoro/prefisso/$f" ] || errore "make install does not install $f"
+done
 
 # The names the desktop entry points at must be what the package installs.
 chiave() { sed -n "s/^$1=//p" "$desktop" | head -n 1; }

@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
-# Installs, on Debian or Ubuntu, whatever the build, the tests and the
-# screenshots need and is not there yet. Safe to run again: it installs
-# nothing when everything is present.
+# Installs, on Debian or Ubuntu, whatever the build, the tests, the package
+# check and the screenshots need and is not there yet. Safe to run again: it
+# installs nothing when everything is present.
 set -euo pipefail
 
 pacchetti=(
     g++ make cmake pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-    libgif-dev fonts-dejavu-core
-    fonts-liberation
+    libgif-dev
+    fonts-liberation fonts-dejavu-core
     clang-format
     xvfb xauth xdotool imagemagick x11-utils python3
     dpkg-dev desktop-file-utils appstream
+    lintian devscripts binutils
 )
 
 mancanti=()

@@ -5,11 +5,14 @@
 #   iniziaLavoro NAME  makes the folder $lavoro and an EXIT trap that ends the
 #                      program in $pid, Xvfb and the folder; errore MESSAGE
 #                      then prints "NAME: MESSAGE" and exits with status 1
-#   avviaXvfb DIR      starts Xvfb, exports DISPLAY, keeps its pid in $xvfb
+#   avviaXvfb DIR [WxH] starts Xvfb (1024x768 unless told), exports DISPLAY,
+#                      keeps its pid in $xvfb
 #   fermaXvfb          stops it (the EXIT trap of iniziaLavoro calls it)
 #   aspettaFinestra    prints the id of the visible "Soldelle" window
-#   apriProgramma BIN  starts BIN on the server, its output in $lavoro, and
-#                      sets $pid and $finestra; errore when no window appears
+#   apriProgramma BIN [VAR=VALUE...]
+#                      starts BIN on the server with that environment, its
+#                      output in $lavoro, and sets $pid and $finestra; errore
+#                      when no window appears
 
 xvfb=
 lavoro=
@@ -37,10 +40,10 @@ errore() {
 }
 
 avviaXvfb() {
-    local lavoro=$1
+    local lavoro=$1 schermo=${2:-1024x768}
     # Xvfb picks a free display itself and writes its number once it
     # accepts clients, so runs side by side never take the same one.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$lavoro/schermo" 2>"$lavoro/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${schermo}x24" -nolisten tcp 3>"$lavoro/schermo" 2>"$lavoro/xvfb.log" &
     xvfb=$!
     for _ in $(seq 200); do
         [ -s "$lavoro/schermo" ] && break
@@ -70,7 +73,7 @@ aspettaFinestra() {
 }
 
 apriProgramma() {
-    QT_QPA_PLATFORM=xcb "$1" >>"$lavoro/programma.log" 2>&1 &
+    env QT_QPA_PLATFORM=xcb "${@:2}" "$1" >>"$lavoro/programma.log" 2>&1 &
     pid=$!
     finestra=$(aspettaFinestra) || true
     [ -n "$finestra" ] || errore "no window titled Soldelle appeared: $(cat "$lavoro/programma.log")"

@@ -32,7 +32,7 @@ set -e
     errore "with DISPLAY=:$n and no server there it said: $messaggio"
 echo "e2e: DISPLAY=:$n with no server: $messaggio"
 
-avviaXvfb "$lavoro" || errore "no virtual X server"
+avviaXvfb "$lavoro" 1920x1080 || errore "no virtual X server"
 
 apriProgramma "$programma"
 sleep 0.3
@@ -62,6 +62,44 @@ echo "e2e: during the pause $esito pixels changed in the feedback, $errate in th
 sleep 1.5
 foto dopo
 [ "$(cambiati 137x33+400+160 prima dopo)" = 0 ] || errore "the feedback is still shown after the pause"
+
+# Grown to fill a full-HD screen, the layout scales by s and is centred: the
+# keys and "Ok" answer where the scaled table puts them, and the same coins
+# cover an area s times as wide and as high.
+xdotool windowmove "$finestra" 0 0 windowsize --sync "$finestra" 1920 1080
+sleep 0.5
+misure=$(xwininfo -id "$finestra" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+[ "$misure" = 1920x1080 ] || errore "grown, the client area is $misure, not 1920x1080"
+foto grande
+read -r s ox < <(awk -v w="${misuraFinestra%x*}" -v h="${misuraFinestra#*x}" \
+    'BEGIN { s = 1080 / h; if (1920 / w < s) s = 1920 / w; printf "%.6f %d\n", s, (1920 - int(w * s + 0.5)) / 2 }')
+# A point or a rectangle of the design layout, in the grown window.
+scalato() { awk -v s="$s" -v ox="$ox" -v x="$1" -v y="$2" 'BEGIN { printf "%d %d\n", ox + x * s, y * s }'; }
+zona() {
+    awk -v s="$s" -v ox="$ox" -v x="$1" -v y="$2" -v w="$3" -v h="$4" \
+        'BEGIN { printf "%dx%d+%d+%d\n", w * s, h * s, ox + x * s, y * s }'
+}
+# The extent of what is not the window's grey inside a rectangle of a shot.
+estensione() {
+    convert "$lavoro/$1.png" -crop "$2" +repage -bordercolor '#efefef' -border 1 -fuzz 8% -trim \
+        -format '%w %h\n' info:
+}
+read -r lp hp < <(estensione dopo 300x145+110+58)
+read -r lg hg < <(estensione grande "$(zona 110 58 300 145)")
+awk -v a="$lp" -v b="$lg" -v c="$hp" -v d="$hg" -v s="$s" \
+    'BEGIN { exit !(b > a * s * 0.9 && b < a * s * 1.1 && d > c * s * 0.9 && d < c * s * 1.1) }' ||
+    errore "the coins cover ${lg}x${hg} grown, ${lp}x${hp} at the design size: not $s times"
+read -r x y < <(scalato 393 225) # "9"
+clic "$x" "$y"
+sleep 0.2
+read -r x y < <(scalato 296 308) # "Ok"
+clic "$x" "$y"
+sleep 0.5
+foto grandeDurante
+esito=$(cambiati "$(zona 400 160 137 33)" grande grandeDurante)
+[ "${esito%%.*}" -gt 700 ] || errore "grown, the scaled keys and Ok did not work ($esito pixels changed)"
+echo "e2e: grown by $s, the coins cover ${lg}x${hg} px (${lp}x${hp} at the design size); $esito pixels changed in the feedback"
+sleep 1.5
 
 # Closing asks nothing and ends with status 0: at rest, and in the middle of
 # a feedback pause, where it must not wait for the pause to end.

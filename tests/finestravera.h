@@ -8,6 +8,7 @@
 #include "finestrafinta.h"
 #include "form1.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,14 +109,28 @@ inline int centesimiDi(const QStringList &immagini)
     return centesimi;
 }
 
-// What is wrong with the pictures on show: each visible slot must show its
-// own coin's embedded picture. Empty when all is well.
+// The embedded pictures of the coin at that place in the coin table: its
+// GIF, then its larger drawings.
+inline QList<QImage> figureDi(std::size_t posto)
+{
+    const QString gif = QString::fromLatin1(fatti::risorseMonete[posto]);
+    const QFileInfo file(gif);
+    QStringList nomi{gif};
+    for (const int lato : fatti::latiGrandi)
+        nomi << QStringLiteral("%1/grandi/%2-%3.png").arg(file.path(), file.completeBaseName()).arg(lato);
+    QList<QImage> figure;
+    for (const auto &nome : nomi)
+        figure << QImage(nome).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return figure;
+}
+
+// What is wrong with the pictures on show: each visible slot must show one
+// of its own coin's embedded pictures. Empty when all is well.
 inline QString immaginiSbagliate(const Form1 &f)
 {
     QStringList errori;
     for (std::size_t k = 0; k < tagli.size(); ++k) {
-        const QImage attesa = QImage(QString::fromLatin1(fatti::risorseMonete[k]))
-                                  .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const auto figure = figureDi(k);
         for (const auto posto : {tagli[k].primo, tagli[k].secondo}) {
             const auto *immagine = f.findChild<QLabel *>(nomeDi(posto));
             if (!immagine) {
@@ -128,8 +143,9 @@ inline QString immaginiSbagliate(const Form1 &f)
                 immagine->pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
             if (vista.isNull())
                 errori << nomeDi(posto) + QStringLiteral(" shows no picture");
-            else if (attesa.isNull() || vista != attesa)
-                errori << nomeDi(posto) + QStringLiteral(" does not show ") +
+            else if (std::none_of(figure.begin(), figure.end(),
+                                  [&](const QImage &figura) { return !figura.isNull() && figura == vista; }))
+                errori << nomeDi(posto) + QStringLiteral(" does not show a picture of ") +
                               QString::fromLatin1(fatti::risorseMonete[k]);
         }
     }

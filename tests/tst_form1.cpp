@@ -1,13 +1,16 @@
-// The live window: clicks on its real buttons, what its fields then show,
-// the feedback pause, and the layout a person sees.
+// The live window: clicks and taps on its real buttons, what its fields then
+// show, the feedback pause, and the layout a person sees at every scale.
 #include "finestravera.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
+#include <QWindow>
 #include <QtTest>
 
 using namespace soldelle;
@@ -15,6 +18,9 @@ using namespace soldelle::prova;
 namespace d = soldelle::disposizione;
 
 namespace {
+
+// The window's design size in pixels.
+constexpr int larghezza = fatti::larghezzaPixel, altezza = fatti::altezzaPixel;
 
 QPushButton *pulsante(const Form1 &f, const char *nome)
 {
@@ -34,6 +40,61 @@ void clic(const Form1 &f, const char *nome)
     auto *p = pulsante(f, nome);
     QVERIFY2(p && p->isVisible(), nome);
     QTest::mouseClick(p, Qt::LeftButton);
+}
+
+// A tap of one finger on a control's middle.
+void tocca(const Form1 &f, const char *nome)
+{
+    static QPointingDevice *schermo = QTest::createTouchDevice();
+    auto *p = pulsante(f, nome);
+    QVERIFY2(p && p->isVisible(), nome);
+    const QPoint centro = p->mapTo(&f, p->rect().center());
+    auto *finestra = const_cast<Form1 *>(&f);
+    QTest::touchEvent(finestra, schermo).press(0, centro, finestra);
+    QTest::touchEvent(finestra, schermo).release(0, centro, finestra);
+}
+
+// Whether a text fits where the control draws it; the reason when not.
+QString nonCiSta(const QWidget *controllo, const QString &t)
+{
+    const QFontMetrics metriche(controllo->font());
+    QRect spazio = controllo->contentsRect();
+    if (auto *p = qobject_cast<const QPushButton *>(controllo)) {
+        const int margine = p->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, p);
+        spazio.adjust(margine / 2, 0, -margine / 2, 0);
+    } else if (auto *c = qobject_cast<const QLineEdit *>(controllo)) {
+        // The frame, and the two pixels QLineEdit keeps on each side.
+        const int cornice =
+            c->hasFrame() ? c->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, c) : 0;
+        spazio.adjust(cornice + 2, cornice, -cornice - 2, -cornice);
+    }
+    // What lies outside the window is not seen, and a centred text loses both ends.
+    const QRect finestra = controllo->parentWidget()->rect().translated(-controllo->pos());
+    const bool centrato =
+        qobject_cast<const QLabel *>(controllo)
+            ? bool(qobject_cast<const QLabel *>(controllo)->alignment() & Qt::AlignHCenter)
+            : !qobject_cast<const QLineEdit *>(controllo) ||
+                  (qobject_cast<const QLineEdit *>(controllo)->alignment() & Qt::AlignHCenter);
+    const int larghezza = metriche.horizontalAdvance(t);
+    const int sinistra = centrato ? spazio.center().x() - larghezza / 2 : spazio.left();
+    const QRect visibile = spazio & finestra;
+    if (sinistra < visibile.left() || sinistra + larghezza - 1 > visibile.right() ||
+        metriche.capHeight() > spazio.height())
+        return QStringLiteral("%1: %2 px from %3 in %4..%5, cap height %6 in %7")
+            .arg(t)
+            .arg(larghezza)
+            .arg(sinistra)
+            .arg(visibile.left())
+            .arg(visibile.right())
+            .arg(metriche.capHeight())
+            .arg(spazio.height());
+    return {};
+}
+
+// The window's size at scale s, made wider or taller by the extra pixels.
+QSize misuraA(double s, QSize oltre = QSize(0, 0))
+{
+    return QSize(qRound(larghezza * s), qRound(altezza * s)) + oltre;
 }
 
 } // namespace
@@ -191,7 +252,7 @@ private slots:
     {
         Aperta w;
         const Form1 &f = w.f;
-        QCOMPARE(f.size(), QSize(fatti::larghezzaPixel, fatti::altezzaPixel));
+        QCOMPARE(f.size(), QSize(larghezza, altezza));
 
         // One row of keys, evenly spaced, "0" to "9" and then ",".
         const auto tasti = tastiera(f);
@@ -250,52 +311,201 @@ private slots:
     {
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QStringList>("testi");
-        QTest::newRow("istruzione") << "Label1" << QStringList{};
-        QTest::newRow("esatte") << "Label2" << QStringList{};
-        QTest::newRow("errate") << "Label3" << QStringList{};
-        QTest::newRow("firma") << "Label4" << QStringList{};
-        QTest::newRow("esito") << "Text2" << QStringList{"ESATTO!!", "ERRATO!!"};
-        QTest::newRow("risposta") << "Text3" << QStringList{"7,76", "00,00"};
-        QTest::newRow("turno") << "Text4" << QStringList{"10", "99"};
-        QTest::newRow("conto esatte") << "Text5" << QStringList{"10", "99"};
-        QTest::newRow("conto errate") << "Text6" << QStringList{"10", "99"};
-        QTest::newRow("giudizio") << "Text7"
-                                  << QStringList{"OTTIMO",      "DISTINTO", "BUONO",          "DISCRETO",
-                                                 "SUFFICIENTE", "SCARSO",   "NON SUFFICIENTE"};
-        QTest::newRow("ancora") << "Command13" << QStringList{};
-        QTest::newRow("ok") << "Command1" << QStringList{};
-        QTest::newRow("virgola") << "Command12" << QStringList{};
-        QTest::newRow("zero") << "Command11" << QStringList{};
+        QTest::addColumn<double>("scala");
+        for (const double s : {1.0, 1.5, 2.0, 3.2}) {
+            auto riga = [s](const char *nome) -> QTestData & { return QTest::addRow("%s a %.1f", nome, s); };
+            riga("istruzione") << "Label1" << QStringList{} << s;
+            riga("esatte") << "Label2" << QStringList{} << s;
+            riga("errate") << "Label3" << QStringList{} << s;
+            riga("firma") << "Label4" << QStringList{} << s;
+            riga("esito") << "Text2" << QStringList{"ESATTO!!", "ERRATO!!"} << s;
+            riga("risposta") << "Text3" << QStringList{"7,76", "00,00", "1234567,89"}
+                             << s; // a long answer too
+            riga("turno") << "Text4" << QStringList{"10", "99"} << s;
+            riga("conto esatte") << "Text5" << QStringList{"10", "99"} << s;
+            riga("conto errate") << "Text6" << QStringList{"10", "99"} << s;
+            riga("giudizio") << "Text7"
+                             << QStringList{"OTTIMO",      "DISTINTO", "BUONO",          "DISCRETO",
+                                            "SUFFICIENTE", "SCARSO",   "NON SUFFICIENTE"}
+                             << s;
+            riga("ancora") << "Command13" << QStringList{} << s;
+            riga("ok") << "Command1" << QStringList{} << s;
+            riga("virgola") << "Command12" << QStringList{} << s;
+            riga("zero") << "Command11" << QStringList{} << s;
+        }
     }
     void testiCheCiStanno()
     {
         QFETCH(QString, nome);
         QFETCH(QStringList, testi);
+        QFETCH(double, scala);
         Aperta w;
+        w.f.resize(misuraA(scala));
         auto *controllo = w.f.findChild<QWidget *>(nome);
         QVERIFY(controllo);
-        const QFontMetrics metriche(controllo->font());
-        QRect spazio = controllo->contentsRect();
-        if (auto *etichetta = qobject_cast<QLabel *>(controllo)) {
-            testi << etichetta->text();
-        } else if (auto *p = qobject_cast<QPushButton *>(controllo)) {
-            testi << p->text();
-            const int margine = p->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, p);
-            spazio.adjust(margine / 2, 0, -margine / 2, 0);
-        } else if (auto *c = qobject_cast<QLineEdit *>(controllo)) {
-            // The frame, and the two pixels QLineEdit keeps on each side.
-            const int cornice =
-                c->hasFrame() ? c->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, c) : 0;
-            spazio.adjust(cornice + 2, cornice, -cornice - 2, -cornice);
+        if (auto *c = qobject_cast<QLineEdit *>(controllo)) {
+            // Each text the drill writes, in the font the window then gives the field.
+            for (const auto &t : testi) {
+                c->setText(t);
+                QVERIFY2(nonCiSta(c, t).isEmpty(), qPrintable(nonCiSta(c, t)));
+            }
+        } else {
+            const QString t = qobject_cast<QLabel *>(controllo)
+                                  ? qobject_cast<QLabel *>(controllo)->text()
+                                  : qobject_cast<QPushButton *>(controllo)->text();
+            QVERIFY2(nonCiSta(controllo, t).isEmpty(), qPrintable(nonCiSta(controllo, t)));
         }
-        for (const auto &t : testi) {
-            QVERIFY2(metriche.horizontalAdvance(t) <= spazio.width(),
-                     qPrintable(QString("%1: %2 px in %3")
-                                    .arg(t)
-                                    .arg(metriche.horizontalAdvance(t))
-                                    .arg(spazio.width())));
-            QVERIFY2(metriche.capHeight() <= spazio.height(), qPrintable(t));
+    }
+
+    // With the fonts the layout was made for, or their usual substitutes,
+    // every control keeps the table's font size.
+    void caratteriDelProgetto()
+    {
+        if (!QFontInfo(QFont("Liberation Sans")).exactMatch())
+            QSKIP("Liberation Sans is not installed");
+        Aperta w;
+        for (const auto &voce : d::voci)
+            if (voce.tipo != d::immagine)
+                QCOMPARE(w.f.findChild<QWidget *>(voce.nome)->font().pixelSize(),
+                         qRound(voce.carattere.punti * 4 / 3));
+    }
+
+    // Run with a font setup of its own: the window really draws with it.
+    void caratteriSostituti()
+    {
+        const QString attesa = qEnvironmentVariable("SOLDELLE_FAMIGLIA_ATTESA");
+        if (attesa.isEmpty())
+            QSKIP("no substitute font setup");
+        Aperta w;
+        QCOMPARE(QFontInfo(w.f.findChild<QWidget *>("Label1")->font()).family(), attesa);
+    }
+
+    void scale_data()
+    {
+        QTest::addColumn<QSize>("misura");
+        QTest::addColumn<double>("scala");
+        for (const double s : {1.0, 1.5, 2.0, 3.2}) {
+            QTest::addRow("%.1f esatta", s) << misuraA(s) << s;
+            QTest::addRow("%.1f più larga", s) << misuraA(s, {300, 0}) << s;
+            QTest::addRow("%.1f più alta", s) << misuraA(s, {0, 211}) << s;
         }
+    }
+    void scale()
+    {
+        QFETCH(QSize, misura);
+        QFETCH(double, scala);
+        // Every coin on show, so every slot's picture is checked.
+        Aperta w(std::chrono::milliseconds(1),
+                 std::make_unique<CasoFisso>(std::vector<Serie>{{2, 2, 2, 2, 2, 2, 2, 2}}));
+        Form1 &f = w.f;
+        f.resize(misura);
+        QCOMPARE(f.size(), misura);
+        QVERIFY2(qAbs(f.scala() - scala) < 0.01, qPrintable(QString::number(f.scala())));
+        // The layout's box, centred in the window.
+        const QPoint origine((misura.width() - qRound(larghezza * f.scala())) / 2,
+                             (misura.height() - qRound(altezza * f.scala())) / 2);
+        const double rapporto = f.devicePixelRatioF();
+        for (const auto &voce : d::voci) {
+            const auto *controllo = f.findChild<QWidget *>(voce.nome);
+            const double t = d::twipsPerPixel;
+            const QRectF atteso(origine.x() + voce.sinistra * f.scala() / t,
+                                origine.y() + voce.alto * f.scala() / t, voce.larghezza * f.scala() / t,
+                                voce.altezza * f.scala() / t);
+            const QRect g = controllo->geometry();
+            const QString dove = QStringLiteral("%1 at %2,%3 %4x%5")
+                                     .arg(voce.nome)
+                                     .arg(g.x())
+                                     .arg(g.y())
+                                     .arg(g.width())
+                                     .arg(g.height());
+            QVERIFY2(qAbs(g.x() - atteso.x()) <= 1 && qAbs(g.y() - atteso.y()) <= 1, qPrintable(dove));
+            QVERIFY2(qAbs(g.width() - atteso.width()) <= 1 && qAbs(g.height() - atteso.height()) <= 1,
+                     qPrintable(dove));
+            if (misura == QSize(larghezza, altezza)) {
+                const auto px = [](int twips) { return (twips + d::twipsPerPixel / 2) / d::twipsPerPixel; };
+                QCOMPARE(g, QRect(px(voce.sinistra), px(voce.alto), px(voce.larghezza), px(voce.altezza)));
+            }
+            if (voce.tipo == d::immagine) {
+                // Never blown up: at least as many pixels as the slot covers on the screen.
+                const QSize figura = static_cast<const QLabel *>(controllo)->pixmap().size();
+                const QSize gif = QImageReader(voce.testo).size();
+                QVERIFY2(std::min(figura.width(), figura.height()) >= std::ceil(g.width() * rapporto),
+                         qPrintable(dove));
+                QVERIFY2(immaginiSbagliate(f).isEmpty(), qPrintable(immaginiSbagliate(f)));
+                // At the design size on an ordinary screen, the 1x GIF it has always shown.
+                if (scala == 1 && rapporto == 1)
+                    QCOMPARE(figura, gif);
+            }
+        }
+    }
+
+    // Run on a screen of pixel ratio 2: the coins come from the larger
+    // drawings, not from the GIFs stretched.
+    void moneteNitide()
+    {
+        Aperta w;
+        const double rapporto = w.f.devicePixelRatioF();
+        if (rapporto < 2)
+            QSKIP("needs a screen of pixel ratio 2 (QT_SCALE_FACTOR=2)");
+        for (const auto &voce : d::voci)
+            if (voce.tipo == d::immagine) {
+                const QPixmap figura = w.f.findChild<QLabel *>(voce.nome)->pixmap();
+                QVERIFY2(figura.width() >= 94 && figura.height() >= 94, voce.nome);
+                QVERIFY2(figura.toImage() != QImage(voce.testo), voce.nome);
+                QVERIFY(figura.hasAlphaChannel());
+            }
+    }
+
+    // Run on two screens of pixel ratios 1 and 2: moved from one to the
+    // other, the window picks the pictures for the new ratio.
+    void cambioDiSchermo()
+    {
+        const auto schermi = QGuiApplication::screens();
+        if (schermi.size() < 2 || schermi[0]->devicePixelRatio() == schermi[1]->devicePixelRatio())
+            QSKIP("needs two screens of different pixel ratios");
+        Aperta w;
+        auto figura = [&] { return w.f.findChild<QLabel *>("Image9")->pixmap().size(); };
+        for (auto *schermo : {schermi[0], schermi[1], schermi[0]}) {
+            w.f.windowHandle()->setScreen(schermo);
+            QCOMPARE(w.f.devicePixelRatioF(), schermo->devicePixelRatio());
+            const QSize attesa = schermo->devicePixelRatio() == 1
+                                     ? QImageReader(QString::fromLatin1(fatti::risorseMonete[0])).size()
+                                     : QSize(fatti::latiGrandi.front(), fatti::latiGrandi.front());
+            QCOMPARE(figura(), attesa);
+        }
+    }
+
+    void piuGrandeMaiPiuPiccola()
+    {
+        Aperta w;
+        Form1 &f = w.f;
+        QCOMPARE(f.minimumSize(), QSize(larghezza, altezza));
+        f.resize(300, 200);
+        QCOMPARE(f.size(), QSize(larghezza, altezza));
+        QTest::keyClick(&f, Qt::Key_F11);
+        QVERIFY(f.isFullScreen());
+        QTest::keyClick(&f, Qt::Key_F11);
+        QVERIFY(!f.isFullScreen());
+    }
+
+    void tocchi()
+    {
+        Aperta w;
+        const Form1 &f = w.f;
+        tocca(f, "Command10");
+        tocca(f, "Command12");
+        tocca(f, "Command11");
+        QCOMPARE(testo(f, "Text3"), "9,0");
+        tocca(f, "Command1");
+        QCOMPARE(f.esercizio().turno(), 2);
+        for (int n = 1; n < 10; ++n) {
+            digita(f, "9");
+            clic(f, "Command1");
+        }
+        QVERIFY(pulsante(f, "Command13")->isVisible());
+        tocca(f, "Command13");
+        QCOMPARE(testo(f, "Text4"), "1");
+        QVERIFY(!pulsante(f, "Command13")->isVisible());
     }
 };
 

@@ -4,10 +4,12 @@
 #include "fatti.h"
 
 #include <QColor>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -135,9 +137,25 @@ private slots:
     void trasparenzaGif();
     void metalli_data() { tabellaMonete(); }
     void metalli();
+    void grandi_data();
+    void grandi();
     void icone_data();
     void icone();
 };
+
+// What each coin's picture must be, in the order of the coin table.
+struct Attesa {
+    const char *nome;
+    int larghezza, altezza; // of the GIF
+    const char *anello, *centro;
+};
+const Attesa attese[] = {
+    {"2 euro", 70, 69, "argento", "oro"}, {"1 euro", 70, 69, "oro", "argento"},
+    {"50 cent", 69, 70, "oro", "oro"},    {"20 cent", 69, 69, "oro", "oro"},
+    {"10 cent", 68, 70, "oro", "oro"},    {"5 cent", 65, 65, "rame", "rame"},
+    {"2 cent", 63, 63, "rame", "rame"},   {"1 cent", 74, 72, "rame", "rame"},
+};
+static_assert(std::size(attese) == soldelle::fatti::fileMonete.size());
 
 void TstMonete::tabellaMonete()
 {
@@ -146,23 +164,9 @@ void TstMonete::tabellaMonete()
     QTest::addColumn<int>("altezza");
     QTest::addColumn<QString>("anello");
     QTest::addColumn<QString>("centro");
-
-    QTest::newRow("2 euro") << file(0) << 70 << 69 << "argento"
-                            << "oro";
-    QTest::newRow("1 euro") << file(1) << 70 << 69 << "oro"
-                            << "argento";
-    QTest::newRow("50 cent") << file(2) << 69 << 70 << "oro"
-                             << "oro";
-    QTest::newRow("20 cent") << file(3) << 69 << 69 << "oro"
-                             << "oro";
-    QTest::newRow("10 cent") << file(4) << 68 << 70 << "oro"
-                             << "oro";
-    QTest::newRow("5 cent") << file(5) << 65 << 65 << "rame"
-                            << "rame";
-    QTest::newRow("2 cent") << file(6) << 63 << 63 << "rame"
-                            << "rame";
-    QTest::newRow("1 cent") << file(7) << 74 << 72 << "rame"
-                            << "rame";
+    for (std::size_t i = 0; i < std::size(attese); ++i)
+        QTest::newRow(attese[i].nome)
+            << file(i) << attese[i].larghezza << attese[i].altezza << attese[i].anello << attese[i].centro;
 }
 
 // The window stretches every picture to one size, so the sizes here are those the layout
@@ -231,6 +235,59 @@ void TstMonete::metalli()
     const QImage immagine(cartella + QLatin1Char('/') + file);
     QVERIFY2(!immagine.isNull(), qPrintable(file));
     // Between where the two metals of a bimetallic coin meet and its raised rim.
+    QCOMPARE(metalloTra(immagine, 0.75, 0.86), anello);
+    QCOMPARE(metalloTra(immagine, 0.0, 0.6), centro);
+}
+
+void TstMonete::grandi_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("lato");
+    QTest::addColumn<QString>("anello");
+    QTest::addColumn<QString>("centro");
+
+    // Every coin in every larger size, and nothing else in the folder.
+    const QDir grandi(cartella + QStringLiteral("/grandi"));
+    const auto &lati = soldelle::fatti::latiGrandi;
+    QVERIFY(std::is_sorted(lati.begin(), lati.end()));
+    QVERIFY(lati.front() > 70); // larger than every GIF
+    QCOMPARE(grandi.entryList({QStringLiteral("*.png")}).size(), qsizetype(std::size(attese) * lati.size()));
+    for (std::size_t i = 0; i < std::size(attese); ++i) {
+        const QString nome = file(i).section(QLatin1Char('.'), 0, 0);
+        for (const int lato : lati)
+            QTest::addRow("%s %d", attese[i].nome, lato)
+                << QStringLiteral("grandi/%1-%2.png").arg(nome).arg(lato) << lato << attese[i].anello
+                << attese[i].centro;
+    }
+}
+
+// The larger pictures are the same coins with a soft edge: real alpha,
+// partly covered pixels on the rim rather than a cut-out.
+void TstMonete::grandi()
+{
+    QFETCH(QString, file);
+    QFETCH(int, lato);
+    QFETCH(QString, anello);
+    QFETCH(QString, centro);
+
+    const QImage immagine(cartella + QLatin1Char('/') + file);
+    QVERIFY2(!immagine.isNull(), qPrintable(file));
+    QCOMPARE(immagine.size(), QSize(lato, lato));
+    QVERIFY(immagine.hasAlphaChannel());
+    int sfumati = 0;
+    for (int y = 0; y < lato; ++y)
+        for (int x = 0; x < lato; ++x) {
+            const double d = raggio(immagine, x, y);
+            const int alfa = qAlpha(immagine.pixel(x, y));
+            if (d > 1.02)
+                QCOMPARE(alfa, 0);
+            else if (d < 0.97)
+                QCOMPARE(alfa, 255);
+            else if (alfa > 0 && alfa < 255)
+                ++sfumati;
+        }
+    // Roughly one partly covered pixel for each pixel of the rim's length.
+    QVERIFY2(sfumati > lato * 2, qPrintable(QString::number(sfumati)));
     QCOMPARE(metalloTra(immagine, 0.75, 0.86), anello);
     QCOMPARE(metalloTra(immagine, 0.0, 0.6), centro);
 }

@@ -1,7 +1,9 @@
 // Draws the common face of the eight euro coins and the application icons, from scratch,
 // and writes them into the folder given on the command line: the coins as GIFs through
-// giflib (the window embeds them), the icons as PNGs under icons/hicolor. Embedding the
-// files and checking their format are left to the window's build and to the tests.
+// giflib (the window embeds them), the same drawing again as larger PNGs with real alpha
+// under grandi/ for dense screens and grown windows, and the icons as PNGs under
+// icons/hicolor. Embedding the files, choosing among them and checking their format are
+// left to the window's build, the window and the tests.
 #include <QDir>
 #include <QFile>
 #include <QFont>
@@ -67,6 +69,11 @@ const std::array<Moneta, soldelle::fatti::fileMonete.size()> monete{{
 }};
 
 using soldelle::fatti::latiIcone;
+
+// Square sides of the larger coin pictures. A coin's slot is 47 pixels at the window's
+// design size; these cover it from a pixel ratio of 1.5 up to a full-screen window on a
+// screen 4320 device pixels high.
+using soldelle::fatti::latiGrandi;
 
 // Everything is drawn this large and then reduced: the reduction is what antialiases the
 // fine relief, which QPainter alone would smear at 70 pixels.
@@ -644,13 +651,27 @@ int main(int argc, char **argv)
         const QImage piccola =
             grande.scaled(moneta.larghezza, moneta.altezza, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         Indicizzata gif = quantizza(piccola);
-        const QString percorso =
-            cartella.filePath(QString::fromLatin1(moneta.file.data(), qsizetype(moneta.file.size())));
+        const QString file = QString::fromLatin1(moneta.file.data(), qsizetype(moneta.file.size()));
+        const QString percorso = cartella.filePath(file);
         // giflib creates its files readable by their owner only.
         tutto = scriviGif(percorso, gif) &&
                 QFile::setPermissions(percorso, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                                     QFile::ReadOther) &&
                 tutto;
+
+        // The same drawing, reduced straight from the large one and kept with its alpha,
+        // so the edge stays soft on whatever lies behind the coin.
+        const QString nome = file.section(QLatin1Char('.'), 0, 0);
+        for (const int lato : latiGrandi) {
+            const QString grandePercorso =
+                cartella.filePath(QStringLiteral("grandi/%1-%2.png").arg(nome).arg(lato));
+            const QImage figura = grande.scaled(lato, lato, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                      .convertToFormat(QImage::Format_ARGB32);
+            if (!cartella.mkpath(QStringLiteral("grandi")) || !figura.save(grandePercorso, "PNG")) {
+                std::fprintf(stderr, "monete: cannot write %s\n", qPrintable(grandePercorso));
+                tutto = false;
+            }
+        }
     }
 
     for (const int lato : latiIcone) {

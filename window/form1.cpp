@@ -3,13 +3,21 @@
 #include "disposizione.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QShortcut>
+#include <QStyle>
 #include <QTimer>
+#include <QWindow>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <string_view>
 #include <utility>
@@ -24,12 +32,18 @@ constexpr int pixel(int twips)
     return (twips + d::twipsPerPixel / 2) / d::twipsPerPixel;
 }
 
-QFont carattere(const d::Carattere &c)
+// A length of the table at scale s. At scale 1 this is pixel(twips).
+int scalato(int twips, double s)
+{
+    return qRound(twips * s / d::twipsPerPixel);
+}
+
+QFont carattere(const d::Carattere &c, double s = 1)
 {
     // Pixel sizes at 96 dots per inch keep the texts in proportion to the
     // twips-based layout whatever the screen's own DPI setting says.
     QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(qRound(c.punti * 96 / 72));
+    font.setPixelSize(qRound(c.punti * 96 / 72 * s));
     font.setBold(c.stile & d::grassetto);
     font.setItalic(c.stile & d::corsivo);
     return font;
@@ -68,17 +82,50 @@ QWidget *creaEtichetta(const d::Voce &voce, QWidget *padre)
     return etichetta;
 }
 
-QWidget *creaImmagine(const d::Voce &voce, QWidget *padre, std::map<QString, QPixmap> &monete)
+QWidget *creaImmagine(QWidget *padre)
 {
-    const auto risorsa = QString::fromUtf8(voce.testo);
-    auto [moneta, nuova] = monete.try_emplace(risorsa);
-    if (nuova)
-        moneta->second.load(risorsa);
     auto *immagine = new QLabel(padre);
-    immagine->setPixmap(moneta->second);
-    // Stretched to the slot, so every coin shows at one size.
+    // Stretched to the slot, so every coin shows at one size; the picture
+    // is chosen by the layout, for the slot's size in device pixels.
     immagine->setScaledContents(true);
     return immagine;
+}
+
+QString testoDi(const QWidget *controllo)
+{
+    if (auto *campo = qobject_cast<const QLineEdit *>(controllo))
+        return campo->text();
+    if (auto *pulsante = qobject_cast<const QPushButton *>(controllo))
+        return pulsante->text();
+    if (auto *etichetta = qobject_cast<const QLabel *>(controllo))
+        return etichetta->text();
+    return {};
+}
+
+// Where a control's text is drawn: inside frames and margins, and for a
+// centred text only as wide as it stays symmetric within the part of the
+// control the window shows (the instruction line is wider than the window).
+QRect spazioTesto(const QWidget *controllo, bool centrato)
+{
+    QRect spazio = controllo->contentsRect();
+    if (auto *pulsante = qobject_cast<const QPushButton *>(controllo)) {
+        const int margine = pulsante->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, pulsante);
+        spazio.adjust(margine / 2, 0, -margine / 2, 0);
+    } else if (auto *campo = qobject_cast<const QLineEdit *>(controllo)) {
+        // The frame, and the two pixels QLineEdit keeps on each side.
+        const int cornice =
+            campo->hasFrame() ? campo->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, campo) : 0;
+        spazio.adjust(cornice + 2, cornice, -cornice - 2, -cornice);
+    }
+    if (centrato && controllo->parentWidget()) {
+        const QRect visibile = controllo->parentWidget()->rect().translated(-controllo->pos());
+        const int centro = spazio.center().x();
+        const int meta = std::min(centro - std::max(spazio.left(), visibile.left()),
+                                  std::min(spazio.right(), visibile.right()) - centro);
+        spazio.setLeft(centro - meta);
+        spazio.setRight(centro + meta);
+    }
+    return spazio;
 }
 
 bool sopraLeImmagini(d::Tipo tipo)
@@ -124,6 +171,7 @@ Form1::Form1(std::unique_ptr<Caso> caso, QWidget *parent)
     : QWidget(parent), esercizio_(*this, separatoreLocale(), std::move(caso))
 {
     costruisci();
+    disponi();
     // The first turn is drawn before the window is first shown.
     esercizio_.nuovoTurno();
 }
@@ -157,9 +205,14 @@ void Form1::costruisci()
                                 QStringLiteral("Helvetica"), QStringLiteral("Nimbus Sans")});
     setWindowTitle(QStringLiteral("Soldelle"));
     setFont(carattere(d::predefinito));
-    resize(pixel(d::larghezzaFinestra), pixel(d::altezzaFinestra));
+    // The window grows, the layout with it; it never shrinks below the
+    // size the layout was made for.
+    setMinimumSize(pixel(d::larghezzaFinestra), pixel(d::altezzaFinestra));
+    resize(minimumSize());
+    auto *schermoIntero = new QShortcut(QKeySequence(Qt::Key_F11), this);
+    connect(schermoIntero, &QShortcut::activated, this,
+            [this] { setWindowState(windowState() ^ Qt::WindowFullScreen); });
 
-    std::map<QString, QPixmap> monete; // one picture per coin, shared by its two slots
     std::map<QString, QWidget *> perNome;
     std::vector<std::pair<QWidget *, d::Tipo>> creati;
     for (const auto &voce : d::voci) {
@@ -168,17 +221,18 @@ void Form1::costruisci()
         case d::pulsante: w = creaPulsante(voce); break;
         case d::campo: w = creaCampo(voce, this); break;
         case d::etichetta: w = creaEtichetta(voce, this); break;
-        case d::immagine: w = creaImmagine(voce, this, monete); break;
+        case d::immagine: w = creaImmagine(this); break;
         }
         w->setObjectName(nomeDi(voce.nome));
         w->setAccessibleName(QString::fromUtf8(voce.accessibile));
-        if (voce.tipo != d::immagine)
-            w->setFont(carattere(voce.carattere));
-        w->setGeometry(pixel(voce.sinistra), pixel(voce.alto), pixel(voce.larghezza), pixel(voce.altezza));
         if (voce.opzioni & d::nascosto)
             w->hide();
+        // The drill writes the fields' texts; each new text is fitted anew.
+        if (auto *campo = qobject_cast<QLineEdit *>(w))
+            connect(campo, &QLineEdit::textChanged, this, [this, campo, &voce] { adatta(campo, voce); });
         perNome[w->objectName()] = w;
         creati.emplace_back(w, voce.tipo);
+        posti.emplace_back(w, &voce);
     }
 
     // Earlier rows lie on top; fields and buttons lie above every picture
@@ -196,6 +250,92 @@ void Form1::costruisci()
 
     for (std::size_t i = 0; i < controlli.size(); ++i)
         controlli[i] = perNome.at(nomeDi(nome(static_cast<Controllo>(i))));
+}
+
+// Every control at scale s, centred in the window: the table's twips times s.
+// At the design size that is exactly the table's pixels.
+void Form1::disponi()
+{
+    const QSize progetto = minimumSize();
+    scala_ =
+        std::max(1.0, std::min(double(width()) / progetto.width(), double(height()) / progetto.height()));
+    const QPoint origine((width() - qRound(progetto.width() * scala_)) / 2,
+                         (height() - qRound(progetto.height() * scala_)) / 2);
+    const double rapporto = devicePixelRatioF();
+    for (const auto &[w, voce] : posti) {
+        w->setGeometry(QRect(origine + QPoint(scalato(voce->sinistra, scala_), scalato(voce->alto, scala_)),
+                             QSize(scalato(voce->larghezza, scala_), scalato(voce->altezza, scala_))));
+        if (voce->tipo == d::immagine) {
+            const int lato = int(std::ceil(std::max(w->width(), w->height()) * rapporto));
+            static_cast<QLabel *>(w)->setPixmap(figuraMoneta(QString::fromUtf8(voce->testo), lato));
+        } else {
+            adatta(w, *voce);
+        }
+    }
+}
+
+// The table's font at the layout's scale, made smaller a pixel at a time
+// while the control's text does not fit its box: a substitute font can be
+// wider than the one the layout was made with.
+void Form1::adatta(QWidget *controllo, const d::Voce &voce)
+{
+    QFont font = carattere(voce.carattere, scala_);
+    const QString testo = testoDi(controllo);
+    const QRect spazio = spazioTesto(controllo, voce.opzioni & d::centrato);
+    while (font.pixelSize() > 1) {
+        const QFontMetrics metriche(font);
+        if (metriche.horizontalAdvance(testo) <= spazio.width() && metriche.capHeight() <= spazio.height())
+            break;
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    if (controllo->font() != font)
+        controllo->setFont(font);
+}
+
+// The picture of a coin for a slot `lato` device pixels wide: its 1x GIF
+// while that has the pixels, otherwise the smallest larger drawing there is
+// (the largest, past them all). Each is decoded the first time it is needed.
+QPixmap Form1::figuraMoneta(const QString &gif, int lato)
+{
+    QString scelta = gif;
+    const QSize misura = QImageReader(gif).size();
+    if (std::min(misura.width(), misura.height()) < lato) {
+        const QFileInfo file(gif);
+        const QString prefisso = file.completeBaseName() + QLatin1Char('-');
+        std::vector<int> lati;
+        for (const QString &nome :
+             QDir(file.path() + QStringLiteral("/grandi")).entryList({prefisso + "*.png"}))
+            lati.push_back(QStringView(nome).mid(prefisso.size()).chopped(4).toInt());
+        std::sort(lati.begin(), lati.end());
+        const auto basta = std::lower_bound(lati.begin(), lati.end(), lato);
+        if (!lati.empty())
+            scelta = QStringLiteral("%1/grandi/%2%3.png")
+                         .arg(file.path(), prefisso)
+                         .arg(basta == lati.end() ? lati.back() : *basta);
+    }
+    auto [figura, nuova] = figure.try_emplace(scelta);
+    if (nuova)
+        figura->second.load(scelta);
+    return figura->second;
+}
+
+void Form1::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    disponi();
+}
+
+void Form1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The window exists on a screen only from now on, and that screen's
+    // pixel ratio may not be the primary screen's the constructor saw;
+    // moved to a screen of another ratio later, the coins need other pictures.
+    if (!seguoSchermo && windowHandle()) {
+        seguoSchermo = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, [this] { disponi(); });
+        disponi();
+    }
 }
 
 QLineEdit *Form1::campo(Controllo c) const

@@ -1,17 +1,24 @@
 // The program's one window. It builds every control from the layout table,
-// owns the drill for its whole life, routes the clicks to it and carries out
-// the drill's window operations, including the feedback pause. Judging,
-// counting and the turn cycle are the drill's; where its coin sets come from
-// is the caller's choice.
+// lays the table out at the scale the window's size allows (fonts fitted to
+// their boxes, coin pictures as sharp as the screen needs), owns the drill
+// for its whole life, routes the clicks to it and carries out the drill's
+// window operations, including the feedback pause. Judging, counting and the
+// turn cycle are the drill's; where its coin sets come from is the caller's
+// choice.
 #pragma once
 
 #include "esercizio.h"
 
 #include <QWidget>
 
+#include <QPixmap>
+
 #include <array>
 #include <chrono>
+#include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace soldelle::disposizione {
 struct Voce;
@@ -39,15 +46,28 @@ public:
     // Lets tests and benchmarks shorten the feedback pause.
     void setDurataPausa(std::chrono::milliseconds durata) { durataPausa = durata; }
 
+    // How many times the design size the layout is drawn at: 1 up to the
+    // point where the window is larger than the design size both ways.
+    double scala() const { return scala_; }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void costruisci();
+    void disponi();
+    void adatta(QWidget *controllo, const soldelle::disposizione::Voce &voce);
+    QPixmap figuraMoneta(const QString &gif, int lato);
     QWidget *creaPulsante(const soldelle::disposizione::Voce &voce);
     QLineEdit *campo(soldelle::Controllo c) const;
 
     std::array<QWidget *, soldelle::nomiControlli.size()> controlli{};
+    std::vector<std::pair<QWidget *, const soldelle::disposizione::Voce *>> posti; // every control's row
+    std::map<QString, QPixmap> figure; // decoded coin pictures, by resource
+    double scala_ = 1;
+    bool seguoSchermo = false; // following the window's moves between screens
     soldelle::Esercizio esercizio_;
     std::chrono::milliseconds durataPausa{1500};
     QEventLoop *pausa = nullptr; // the running feedback pause, if any
