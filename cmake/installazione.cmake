@@ -54,6 +54,10 @@ install(FILES "${documenti}/soldelle.6.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/m
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright "${documenti}/changelog.gz"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/soldelle)
 
+# Notes for lintian on what it would otherwise misread in the package.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME soldelle)
+
 # The Debian package.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME soldelle)

@@ -87,11 +87,13 @@ gzip -dc "$documenti/changelog.gz" >"$lavoro/changelog"
 
 # Debian's own verdict. Every tag fails, down to pedantic and info ones: a
 # tag that has to stay needs an override, with its reason, in the package.
+# Overridden tags are listed too, so their reasons show in the log; lintian
+# counts a shown override as a failure, so the verdict is read from the tags.
 # (Its stderr only says that root should not run it.)
-lintian --pedantic -I --show-overrides --fail-on error,warning,info,pedantic "$deb" \
+lintian --pedantic -I -E --show-overrides --fail-on none "$deb" \
     >"$lavoro/lintian.log" 2>"$lavoro/lintian.err" ||
     errore "lintian: $(cat "$lavoro/lintian.log" "$lavoro/lintian.err")"
-! grep -Eq '^[EWIP]: ' "$lavoro/lintian.log" || errore "lintian: $(cat "$lavoro/lintian.log")"
+! grep -Eq '^[EWIPX]: ' "$lavoro/lintian.log" || errore "lintian: $(cat "$lavoro/lintian.log")"
 cat "$lavoro/lintian.log"
 echo "check-package: lintian --pedantic: $(grep -c '^O: ' "$lavoro/lintian.log" || true) overridden, no other tag"
 
