@@ -118,7 +118,8 @@ compilato() {
 # Fortify: glibc only checks a call whose buffer size the compiler knows;
 # the program's few memcpy, memmove and memset come from the standard
 # library's containers, sized at run time, so none can be fortified.
-if [ "$(riga "Fortify Source functions")" != yes ]; then
+# "yes" comes with a note of what was found, as "yes (some protected functions found)".
+if [[ "$(riga "Fortify Source functions")" != yes* ]]; then
     [ "$(riga "Fortify Source functions")" = "no, only unprotected functions found!" ] ||
         errore "hardening-check: Fortify Source functions: $(riga "Fortify Source functions")"
     for cartella in CMakeFiles/soldelle.dir window/CMakeFiles/window.dir drill/CMakeFiles/drill.dir; do
