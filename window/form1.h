@@ -3,7 +3,8 @@
 // their boxes, coin pictures as sharp as the screen needs), owns the drill
 // for its whole life, routes the clicks to it and carries out the drill's
 // window operations, including the feedback pause. Judging, counting and the
-// turn cycle are the drill's.
+// turn cycle are the drill's; where its coin sets come from is the caller's
+// choice.
 #pragma once
 
 #include "esercizio.h"
@@ -30,7 +31,9 @@ class Form1 : public QWidget, public soldelle::Finestra {
     Q_OBJECT
 
 public:
-    explicit Form1(QWidget *parent = nullptr);
+    // caso is where the coin sets come from; tests pass a fixed or seeded one.
+    explicit Form1(std::unique_ptr<soldelle::Caso> caso = std::make_unique<soldelle::CasoOrologio>(),
+                   QWidget *parent = nullptr);
     ~Form1() override;
 
     void scrivi(soldelle::Controllo campo, const std::string &testo) override;
@@ -60,7 +63,7 @@ private:
     QWidget *creaPulsante(const soldelle::disposizione::Voce &voce);
     QLineEdit *campo(soldelle::Controllo c) const;
 
-    std::array<QWidget *, 24> controlli{};
+    std::array<QWidget *, soldelle::nomiControlli.size()> controlli{};
     std::vector<std::pair<QWidget *, const soldelle::disposizione::Voce *>> posti; // every control's row
     std::map<QString, QPixmap> figure; // decoded coin pictures, by resource
     double scala_ = 1;
