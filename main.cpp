@@ -7,10 +7,8 @@
 
 int main(int argc, char *argv[])
 {
-    if (!soldelle::schermoDisponibile()) {
-        std::fputs("soldelle: no display: set DISPLAY (X11) or WAYLAND_DISPLAY to the display to open the "
-                   "window on\n",
-                   stderr);
+    if (const auto ostacolo = soldelle::ostacoloSchermo(); !ostacolo.empty()) {
+        std::fprintf(stderr, "soldelle: %s\n", ostacolo.c_str());
         return 1;
     }
     QApplication app(argc, argv);

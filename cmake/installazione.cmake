@@ -25,20 +25,12 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/${SOLDELLE_ID}.desktop
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/${SOLDELLE_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# Icons are drawn apart from the code, so whatever sizes exist are taken;
-# CONFIGURE_DEPENDS picks up sizes added after the first configure.
+# The icon sizes are those cmake/fatti.cmake lists, each in its hicolor folder.
 set(SOLDELLE_ICONS "${PROJECT_SOURCE_DIR}/assets/icons/hicolor" CACHE PATH
     "hicolor tree holding <N>x<N>/apps/soldelle.png")
-file(GLOB soldelle_icone CONFIGURE_DEPENDS RELATIVE "${SOLDELLE_ICONS}"
-     "${SOLDELLE_ICONS}/*/apps/soldelle.png")
-list(FILTER soldelle_icone INCLUDE REGEX "^[0-9]+x[0-9]+/apps/soldelle\\.png$")
-if(NOT soldelle_icone)
-    message(WARNING "No icons under ${SOLDELLE_ICONS}: the menu entry will have none")
-endif()
-foreach(icona IN LISTS soldelle_icone)
-    get_filename_component(cartella "${icona}" DIRECTORY)
-    install(FILES "${SOLDELLE_ICONS}/${icona}"
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${cartella})
+foreach(lato IN LISTS SOLDELLE_LATI_ICONE)
+    install(FILES "${SOLDELLE_ICONS}/${lato}x${lato}/apps/soldelle.png"
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${lato}x${lato}/apps)
 endforeach()
 
 # The manual page and the documents Debian asks of every package, compressed

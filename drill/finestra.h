@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -37,11 +38,13 @@ enum class Controllo {
     Image24,
 };
 
-inline constexpr std::array<std::string_view, 24> nomiControlli = {
+inline constexpr auto nomiControlli = std::to_array<std::string_view>({
     "Text1",   "Text2",   "Text3",   "Text4",   "Text5",   "Text6",   "Text7",   "Command13",
     "Image9",  "Image10", "Image11", "Image12", "Image13", "Image14", "Image15", "Image16",
     "Image17", "Image18", "Image19", "Image20", "Image21", "Image22", "Image23", "Image24",
-};
+});
+// One name for each control, the last control being the last name.
+static_assert(nomiControlli.size() == static_cast<std::size_t>(Controllo::Image24) + 1);
 
 // The designer name of a control, which the window uses as its object name.
 constexpr std::string_view nome(Controllo c)

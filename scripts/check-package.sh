@@ -13,16 +13,10 @@ build=${1:?usage: check-package.sh BUILD}
 id=io.github.soldelle.soldelle
 
 source "$qui/xvfb.sh"
+# The icon sizes, as the build states them.
+source "$build/fatti.sh"
 
-lavoro=$(mktemp -d)
-pid=
-fine() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    fermaXvfb
-    rm -rf "$lavoro"
-}
-trap fine EXIT
-errore() { echo "check-package: $*" >&2; exit 1; }
+iniziaLavoro check-package
 
 # cpack reads the configuration as it was at the last build: bring it up to date.
 cmake --build "$build" -j "$(nproc)" >&2
@@ -56,7 +50,7 @@ contiene() { grep -Fxq "$1" <<<"$percorsi" || errore "the package lacks $1"; }
 contiene usr/bin/soldelle
 contiene usr/share/applications/$id.desktop
 contiene usr/share/metainfo/$id.metainfo.xml
-for n in 16 22 24 32 48 64 128 256; do
+for n in "${latiIcone[@]}"; do
     contiene usr/share/icons/hicolor/${n}x${n}/apps/soldelle.png
 done
 awk '$6 == "./usr/bin/soldelle" {print $1}' <<<"$contenuto" | grep -q '^-rwxr-xr-x$' ||
@@ -124,7 +118,8 @@ compilato() {
 # Fortify: glibc only checks a call whose buffer size the compiler knows;
 # the program's few memcpy, memmove and memset come from the standard
 # library's containers, sized at run time, so none can be fortified.
-if [ "$(riga "Fortify Source functions")" != yes ]; then
+# "yes" comes with a note of what was found, as "yes (some protected functions found)".
+if [[ "$(riga "Fortify Source functions")" != yes* ]]; then
     [ "$(riga "Fortify Source functions")" = "no, only unprotected functions found!" ] ||
         errore "hardening-check: Fortify Source functions: $(riga "Fortify Source functions")"
     for cartella in CMakeFiles/soldelle.dir window/CMakeFiles/window.dir drill/CMakeFiles/drill.dir; do
@@ -175,11 +170,8 @@ grep -Fq "<release version=\"$(campo Version)\"" "$metainfo" ||
 # The unpacked program, with only the system's libraries, opens its window.
 avviaXvfb "$lavoro" || errore "no virtual X server"
 
-QT_QPA_PLATFORM=xcb "$radice/usr/bin/soldelle" >"$lavoro/soldelle.log" 2>&1 &
-pid=$!
-finestra=$(aspettaFinestra) || true
-[ -n "$finestra" ] || errore "no window titled Soldelle appeared: $(cat "$lavoro/soldelle.log")"
-kill -0 "$pid" 2>/dev/null || errore "the program exited: $(cat "$lavoro/soldelle.log")"
+apriProgramma "$radice/usr/bin/soldelle"
+kill -0 "$pid" 2>/dev/null || errore "the program exited: $(cat "$lavoro/programma.log")"
 # Docks group the window under its menu entry through this class.
 classe=$(xprop -id "$finestra" WM_CLASS)
 grep -Fq "\"$(chiave StartupWMClass)\"" <<<"$classe" ||

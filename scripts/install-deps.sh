@@ -9,6 +9,7 @@ pacchetti=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     libgif-dev
     fonts-liberation fonts-dejavu-core
+    clang-format
     xvfb xauth xdotool imagemagick x11-utils python3
     dpkg-dev desktop-file-utils appstream
     dbus at-spi2-core python3-pyatspi python3-gi

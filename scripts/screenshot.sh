@@ -10,10 +10,8 @@ base=${uscita%.png}
 
 source "$(dirname "$0")/xvfb.sh"
 
-lavoro=$(mktemp -d)
-pid=
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; fermaXvfb; rm -rf "$lavoro"' EXIT
-avviaXvfb "$lavoro" 1920x1080
+iniziaLavoro screenshot
+avviaXvfb "$lavoro" 1920x1080 || errore "no virtual X server"
 mkdir -p "$(dirname "$uscita")"
 
 # foto OUTPUT [ENV...]: starts the program with the environment given, waits
@@ -22,10 +20,7 @@ foto_prima() { :; }
 foto() {
     local file=$1
     shift
-    env QT_QPA_PLATFORM=xcb "$@" "$programma" &
-    pid=$!
-    finestra=$(aspettaFinestra)
-    [ -n "$finestra" ] || { echo "screenshot: no window titled Soldelle" >&2; exit 1; }
+    apriProgramma "$programma" "$@"
     foto_prima
     sleep 0.5
     import -window "$finestra" "$file"

@@ -1,13 +1,43 @@
-# Sourced by the scripts and tests that run the real program: a private
-# virtual X server, and waiting for the program's window. What runs on the
-# server, and cleaning up the caller's own processes, is the caller's.
+# Sourced by the scripts and tests that run the real program: a work folder
+# cleaned up on exit, a private virtual X server, and waiting for the
+# program's window. What runs on the server is the caller's.
 #
+#   iniziaLavoro NAME  makes the folder $lavoro and an EXIT trap that ends the
+#                      program in $pid, Xvfb and the folder; errore MESSAGE
+#                      then prints "NAME: MESSAGE" and exits with status 1
 #   avviaXvfb DIR [WxH] starts Xvfb (1024x768 unless told), exports DISPLAY,
 #                      keeps its pid in $xvfb
-#   fermaXvfb          stops it (call it from the caller's EXIT trap)
+#   fermaXvfb          stops it (the EXIT trap of iniziaLavoro calls it)
 #   aspettaFinestra    prints the id of the visible "Soldelle" window
+#   apriProgramma BIN [VAR=VALUE...]
+#                      starts BIN on the server with that environment, its
+#                      output in $lavoro, and sets $pid and $finestra; errore
+#                      when no window appears
 
 xvfb=
+lavoro=
+pid=
+nomeLavoro=
+
+iniziaLavoro() {
+    nomeLavoro=$1
+    lavoro=$(mktemp -d)
+    pid=
+    trap fineLavoro EXIT
+}
+
+fineLavoro() {
+    if [ -n "$pid" ]; then
+        kill "$pid" 2>/dev/null || true
+    fi
+    fermaXvfb
+    rm -rf "$lavoro"
+}
+
+errore() {
+    echo "$nomeLavoro: $*" >&2
+    exit 1
+}
 
 avviaXvfb() {
     local lavoro=$1 schermo=${2:-1024x768}
@@ -40,4 +70,11 @@ fermaXvfb() {
 
 aspettaFinestra() {
     timeout 20 xdotool search --sync --onlyvisible --name '^Soldelle$' | head -n 1
+}
+
+apriProgramma() {
+    env QT_QPA_PLATFORM=xcb "${@:2}" "$1" >>"$lavoro/programma.log" 2>&1 &
+    pid=$!
+    finestra=$(aspettaFinestra) || true
+    [ -n "$finestra" ] || errore "no window titled Soldelle appeared: $(cat "$lavoro/programma.log")"
 }

@@ -1,20 +1,14 @@
 #!/usr/bin/env bash
 # The built program as a person uses it, in a virtual X server: the window
 # appears, a wrong answer is shown and counted, and the window closes on
-# request with exit status 0. Usage: e2e.sh BINARY
+# request with exit status 0. Usage: e2e.sh BINARY FATTI, FATTI being the
+# build's fatti.sh (the window's design size).
 set -euo pipefail
 programma=$(realpath "$1")
 qui=$(dirname "$(realpath "$0")")
 source "$qui/../scripts/xvfb.sh"
-lavoro=$(mktemp -d)
-pid=
-fine() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    fermaXvfb
-    rm -rf "$lavoro"
-}
-trap fine EXIT
-errore() { echo "e2e: $*" >&2; exit 1; }
+source "$2"
+iniziaLavoro e2e
 
 # Without any display the program says so and stops.
 set +e
@@ -24,16 +18,27 @@ set -e
 [ $stato -eq 1 ] || errore "without a display the exit status is $stato, not 1"
 grep -q "no display" <<<"$messaggio" || errore "without a display it said: $messaggio"
 
+# A display that is named but where no X server answers: one line naming
+# it, and status 1, rather than the toolkit's abort.
+for n in $(seq 97 199); do
+    [ -e "/tmp/.X11-unix/X$n" ] || xdpyinfo -display ":$n" >/dev/null 2>&1 || break
+done
+set +e
+messaggio=$(env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=":$n" "$programma" 2>&1)
+stato=$?
+set -e
+[ $stato -eq 1 ] || errore "with DISPLAY=:$n and no server there the exit status is $stato, not 1: $messaggio"
+[ "$(wc -l <<<"$messaggio")" -eq 1 ] && grep -Fq "\":$n\"" <<<"$messaggio" ||
+    errore "with DISPLAY=:$n and no server there it said: $messaggio"
+echo "e2e: DISPLAY=:$n with no server: $messaggio"
+
 avviaXvfb "$lavoro" 1920x1080 || errore "no virtual X server"
 
-QT_QPA_PLATFORM=xcb "$programma" &
-pid=$!
-finestra=$(aspettaFinestra)
-[ -n "$finestra" ] || errore "no window titled Soldelle"
+apriProgramma "$programma"
 sleep 0.3
 
 misure=$(xwininfo -id "$finestra" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
-[ "$misure" = 556x397 ] || errore "client area is $misure, not 556x397"
+[ "$misure" = "$misuraFinestra" ] || errore "client area is $misure, not $misuraFinestra"
 
 foto() { import -window "$finestra" "$lavoro/$1.png"; }
 # Pixels that differ between two shots inside one control's rectangle.
@@ -66,7 +71,8 @@ sleep 0.5
 misure=$(xwininfo -id "$finestra" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 [ "$misure" = 1920x1080 ] || errore "grown, the client area is $misure, not 1920x1080"
 foto grande
-read -r s ox < <(awk 'BEGIN { s = 1080 / 397; if (1920 / 556 < s) s = 1920 / 556; printf "%.6f %d\n", s, (1920 - int(556 * s + 0.5)) / 2 }')
+read -r s ox < <(awk -v w="${misuraFinestra%x*}" -v h="${misuraFinestra#*x}" \
+    'BEGIN { s = 1080 / h; if (1920 / w < s) s = 1920 / w; printf "%.6f %d\n", s, (1920 - int(w * s + 0.5)) / 2 }')
 # A point or a rectangle of the design layout, in the grown window.
 scalato() { awk -v s="$s" -v ox="$ox" -v x="$1" -v y="$2" 'BEGIN { printf "%d %d\n", ox + x * s, y * s }'; }
 zona() {
@@ -109,10 +115,7 @@ chiudi() {
 }
 chiudi "at rest"
 
-QT_QPA_PLATFORM=xcb "$programma" &
-pid=$!
-finestra=$(aspettaFinestra)
-[ -n "$finestra" ] || errore "no window titled Soldelle the second time"
+apriProgramma "$programma"
 sleep 0.3
 clic 393 225
 sleep 0.2

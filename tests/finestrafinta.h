@@ -1,5 +1,5 @@
 // Test doubles for the drill: a window that records what the drill does to
-// it, and a draw that hands out chosen coin sets.
+// it, a draw that hands out chosen coin sets, and one that replays a seed.
 #pragma once
 
 #include "esercizio.h"
@@ -7,8 +7,10 @@
 #include <QMetaType>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -74,6 +76,19 @@ private:
     std::vector<Serie> serie;
     Serie corrente{};
     std::size_t prossimo = 0;
+};
+
+// Random sets from a seed, never re-seeded: the same seed gives the same
+// sets in the same order, so a run can be replayed whole.
+class CasoSeme final : public Caso {
+public:
+    explicit CasoSeme(std::uint32_t seme) : generatore(seme) {}
+    void semina() override {}
+    // As the program's own draw: 24 bits, so never 1.
+    float uniforme() override { return static_cast<float>(generatore() >> 8) * 0x1p-24f; }
+
+private:
+    std::mt19937 generatore;
 };
 
 } // namespace soldelle::prova

@@ -4,8 +4,12 @@
 #pragma once
 
 #include "disposizione.h"
+#include "fatti.h"
+#include "finestrafinta.h"
 #include "form1.h"
 
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +18,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
+#include <vector>
 
 namespace soldelle::prova {
 
@@ -32,6 +38,22 @@ inline QPushButton *tastoPer(const Form1 &f, QChar c)
         return v.azione == d::Azione::tasto && QChar::fromLatin1(v.tasto) == c;
     });
     return voce == d::voci.end() ? nullptr : f.findChild<QPushButton *>(voce->nome);
+}
+
+// The keypad's keys as they stand in their row, left to right, found
+// through the layout.
+inline QList<QPushButton *> tastiera(const Form1 &f)
+{
+    namespace d = disposizione;
+    std::vector<const d::Voce *> tasti;
+    for (const auto &voce : d::voci)
+        if (voce.azione == d::Azione::tasto)
+            tasti.push_back(&voce);
+    std::sort(tasti.begin(), tasti.end(), [](auto *a, auto *b) { return a->sinistra < b->sinistra; });
+    QList<QPushButton *> pulsanti;
+    for (const auto *voce : tasti)
+        pulsanti << f.findChild<QPushButton *>(voce->nome);
+    return pulsanti;
 }
 
 // Types a text on the keypad, key by key.
@@ -87,9 +109,55 @@ inline int centesimiDi(const QStringList &immagini)
     return centesimi;
 }
 
-// The window shown on screen, with its pause shortened unless asked.
+// The embedded pictures of the coin at that place in the coin table: its
+// GIF, then its larger drawings.
+inline QList<QImage> figureDi(std::size_t posto)
+{
+    const QString gif = QString::fromLatin1(fatti::risorseMonete[posto]);
+    const QFileInfo file(gif);
+    QStringList nomi{gif};
+    for (const int lato : fatti::latiGrandi)
+        nomi << QStringLiteral("%1/grandi/%2-%3.png").arg(file.path(), file.completeBaseName()).arg(lato);
+    QList<QImage> figure;
+    for (const auto &nome : nomi)
+        figure << QImage(nome).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return figure;
+}
+
+// What is wrong with the pictures on show: each visible slot must show one
+// of its own coin's embedded pictures. Empty when all is well.
+inline QString immaginiSbagliate(const Form1 &f)
+{
+    QStringList errori;
+    for (std::size_t k = 0; k < tagli.size(); ++k) {
+        const auto figure = figureDi(k);
+        for (const auto posto : {tagli[k].primo, tagli[k].secondo}) {
+            const auto *immagine = f.findChild<QLabel *>(nomeDi(posto));
+            if (!immagine) {
+                errori << nomeDi(posto) + QStringLiteral(" missing");
+                continue;
+            }
+            if (!immagine->isVisible())
+                continue;
+            const QImage vista =
+                immagine->pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            if (vista.isNull())
+                errori << nomeDi(posto) + QStringLiteral(" shows no picture");
+            else if (std::none_of(figure.begin(), figure.end(),
+                                  [&](const QImage &figura) { return !figura.isNull() && figura == vista; }))
+                errori << nomeDi(posto) + QStringLiteral(" does not show a picture of ") +
+                              QString::fromLatin1(fatti::risorseMonete[k]);
+        }
+    }
+    return errori.join(QStringLiteral("; "));
+}
+
+// The window shown on screen, with its pause shortened unless asked, and its
+// coins drawn from the clock unless given.
 struct Aperta {
-    explicit Aperta(std::chrono::milliseconds pausa = std::chrono::milliseconds(1))
+    explicit Aperta(std::chrono::milliseconds pausa = std::chrono::milliseconds(1),
+                    std::unique_ptr<Caso> caso = std::make_unique<CasoOrologio>())
+        : f(std::move(caso))
     {
         f.setDurataPausa(pausa);
         f.show();

@@ -328,9 +328,10 @@ private slots:
                     const auto *nodo = trovato->second;
                     const auto *immagine = w.f.findChild<QLabel *>(nome);
                     QCOMPARE(nodo->text(QAccessible::Name), accessibile);
-                    // Qt reads a label without a picture as text.
-                    QCOMPARE(nodo->role(),
-                             immagine->pixmap().isNull() ? QAccessible::StaticText : QAccessible::Graphic);
+                    // Qt reads a label without a picture as text: a picture that
+                    // failed to load shows here too.
+                    QVERIFY(immagine);
+                    QCOMPARE(nodo->role(), QAccessible::Graphic);
                     if (!nodo->state().invisible)
                         offerte << nome;
                     if (immagine->isVisible())

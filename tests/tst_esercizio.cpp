@@ -356,6 +356,7 @@ private:
         QTest::addColumn<QString>("separatore");
         QTest::addColumn<Serie>("serie");
         QTest::addColumn<QString>("tasti");
+        QTest::addColumn<QString>("atteso");
         const Serie dueVirgolaCinque{1, 0, 1, 0, 0, 0, 0, 0};
         const Serie settecent{0, 0, 0, 0, 0, 1, 1, 0};
         const Serie mezzo{0, 0, 1, 0, 0, 0, 0, 0};
@@ -366,6 +367,9 @@ private:
             Serie serie;
             const char *tasti;
             bool esatta;
+            // Text1 as judging finds it, when not the drawn amount: the
+            // drill writes at most two decimals, but judging must not rely on it.
+            const char *atteso = "";
         };
         const Riga righe[] = {
             {"2,5 come 2,5", ",", dueVirgolaCinque, "2,5", true},
@@ -383,6 +387,9 @@ private:
             {"punto: 0,05", ".", cinquecent, "0,05", true},
             {"punto: 3", ".", treEuro, "3", true},
             {"arabo: 2,5", "\u066B", dueVirgolaCinque, "2,5", true},
+            {"punto: tre decimali tagliati a due", ".", dueVirgolaCinque, "2,56", true, "2.567"},
+            {"virgola: tre decimali tagliati a due", ",", dueVirgolaCinque, "0,12", true, "0,123"},
+            {"arabo: tre decimali tagliati a due", "\u066B", dueVirgolaCinque, "1,23", true, "1\u066B234"},
 
             {"3 non e 30", ",", treEuro, "30", false},
             {"zero non e 00", ",", nessuna, "00", false},
@@ -395,10 +402,13 @@ private:
             {"zero dopo uno zero centesimo", ",", settecent, "0,7", false},
             {"punto: cifre senza virgola", ".", dueVirgolaCinque, "25", false},
             {"punto: 0,05 senza virgola", ".", cinquecent, "005", false},
+            {"punto: il terzo decimale non conta", ".", dueVirgolaCinque, "2,567", false, "2.567"},
+            {"punto: tagliato, non arrotondato", ".", dueVirgolaCinque, "2,57", false, "2.567"},
         };
         for (const auto &riga : righe)
             if (riga.esatta == esatta)
-                QTest::newRow(riga.nome) << QString::fromUtf8(riga.separatore) << riga.serie << riga.tasti;
+                QTest::newRow(riga.nome) << QString::fromUtf8(riga.separatore) << riga.serie << riga.tasti
+                                         << QString::fromUtf8(riga.atteso);
     }
 
     void confronto()
@@ -406,8 +416,11 @@ private:
         QFETCH(QString, separatore);
         QFETCH(Serie, serie);
         QFETCH(QString, tasti);
+        QFETCH(QString, atteso);
         const bool esatta = QByteArray(QTest::currentTestFunction()) == "accettate";
         Banco banco({serie}, separatore.toStdString());
+        if (!atteso.isEmpty())
+            banco.finestra.scrivi(C::Text1, atteso.toStdString());
         banco.rispondi(tasti.toStdString());
         QCOMPARE(banco.esercizio->esatte(), esatta ? 1 : 0);
         QCOMPARE(banco.esercizio->errate(), esatta ? 0 : 1);

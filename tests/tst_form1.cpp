@@ -19,6 +19,9 @@ namespace d = soldelle::disposizione;
 
 namespace {
 
+// The window's design size in pixels.
+constexpr int larghezza = fatti::larghezzaPixel, altezza = fatti::altezzaPixel;
+
 QPushButton *pulsante(const Form1 &f, const char *nome)
 {
     return f.findChild<QPushButton *>(nome);
@@ -91,7 +94,7 @@ QString nonCiSta(const QWidget *controllo, const QString &t)
 // The window's size at scale s, made wider or taller by the extra pixels.
 QSize misuraA(double s, QSize oltre = QSize(0, 0))
 {
-    return QSize(qRound(556 * s), qRound(397 * s)) + oltre;
+    return QSize(qRound(larghezza * s), qRound(altezza * s)) + oltre;
 }
 
 } // namespace
@@ -108,6 +111,7 @@ private slots:
         QCOMPARE(testo(f, "Text4"), "1");
         QVERIFY(!testo(f, "Text1").isEmpty());
         QCOMPARE(moneteVisibili(f), moneteAttese(f.esercizio()));
+        QVERIFY2(immaginiSbagliate(f).isEmpty(), qPrintable(immaginiSbagliate(f)));
         const double importo = QLocale().toDouble(testo(f, "Text1"));
         QCOMPARE(centesimiDi(moneteVisibili(f)), qRound(importo * 100));
         for (const char *nascosto : {"Text1", "Text2", "Text7", "Command13"})
@@ -116,6 +120,20 @@ private slots:
             QVERIFY2(testo(f, vuoto).isEmpty(), vuoto);
         QVERIFY(!campo(f, "Text3")->isEnabled());
         QCOMPARE(QApplication::focusWidget(), pulsante(f, "Command10"));
+    }
+
+    void immagini()
+    {
+        // Every slot once, then none: each shows its own coin's picture.
+        Aperta w(std::chrono::milliseconds(1), std::make_unique<CasoFisso>(std::vector<Serie>{
+                                                   {2, 2, 2, 2, 2, 2, 2, 2}, {0, 0, 0, 0, 0, 0, 0, 0}}));
+        QCOMPARE(moneteVisibili(w.f).size(), 16);
+        QVERIFY2(immaginiSbagliate(w.f).isEmpty(), qPrintable(immaginiSbagliate(w.f)));
+        QCOMPARE(testo(w.f, "Text1"), QString("7") + QLocale().decimalPoint() + "76");
+        digita(w.f, conVirgola(w.f));
+        clic(w.f, "Command1");
+        QVERIFY(moneteVisibili(w.f).isEmpty());
+        QCOMPARE(testo(w.f, "Text1"), "0");
     }
 
     void tasti()
@@ -234,21 +252,21 @@ private slots:
     {
         Aperta w;
         const Form1 &f = w.f;
-        QCOMPARE(f.size(), QSize(556, 397));
+        QCOMPARE(f.size(), QSize(larghezza, altezza));
 
         // One row of keys, evenly spaced, "0" to "9" and then ",".
-        const char *tastiera[] = {"Command11", "Command2", "Command3", "Command4",  "Command5", "Command6",
-                                  "Command7",  "Command8", "Command9", "Command10", "Command12"};
+        const auto tasti = tastiera(f);
         QStringList etichette;
-        for (std::size_t i = 0; i < std::size(tastiera); ++i) {
-            const auto g = pulsante(f, tastiera[i])->geometry();
-            etichette << pulsante(f, tastiera[i])->text();
-            QCOMPARE(g.top(), pulsante(f, tastiera[0])->geometry().top());
+        for (qsizetype i = 0; i < tasti.size(); ++i) {
+            QVERIFY(tasti[i]);
+            const auto g = tasti[i]->geometry();
+            etichette << tasti[i]->text();
+            QCOMPARE(g.top(), tasti[0]->geometry().top());
             if (i > 0)
-                QCOMPARE(g.left() - pulsante(f, tastiera[i - 1])->geometry().left(), 24);
+                QCOMPARE(g.left() - tasti[i - 1]->geometry().left(), 24);
         }
         QCOMPARE(etichette.join(""), "0123456789,");
-        const auto riga = pulsante(f, "Command11")->geometry();
+        const auto riga = tasti[0]->geometry();
         const auto display = campo(f, "Text3")->geometry();
         const auto ok = pulsante(f, "Command1")->geometry();
         QVERIFY(display.top() > riga.bottom() && ok.top() > display.top());
@@ -376,20 +394,23 @@ private slots:
     {
         QFETCH(QSize, misura);
         QFETCH(double, scala);
-        Aperta w;
+        // Every coin on show, so every slot's picture is checked.
+        Aperta w(std::chrono::milliseconds(1),
+                 std::make_unique<CasoFisso>(std::vector<Serie>{{2, 2, 2, 2, 2, 2, 2, 2}}));
         Form1 &f = w.f;
         f.resize(misura);
         QCOMPARE(f.size(), misura);
         QVERIFY2(qAbs(f.scala() - scala) < 0.01, qPrintable(QString::number(f.scala())));
         // The layout's box, centred in the window.
-        const QPoint origine((misura.width() - qRound(556 * f.scala())) / 2,
-                             (misura.height() - qRound(397 * f.scala())) / 2);
+        const QPoint origine((misura.width() - qRound(larghezza * f.scala())) / 2,
+                             (misura.height() - qRound(altezza * f.scala())) / 2);
         const double rapporto = f.devicePixelRatioF();
         for (const auto &voce : d::voci) {
             const auto *controllo = f.findChild<QWidget *>(voce.nome);
-            const QRectF atteso(origine.x() + voce.sinistra * f.scala() / 15,
-                                origine.y() + voce.alto * f.scala() / 15, voce.larghezza * f.scala() / 15,
-                                voce.altezza * f.scala() / 15);
+            const double t = d::twipsPerPixel;
+            const QRectF atteso(origine.x() + voce.sinistra * f.scala() / t,
+                                origine.y() + voce.alto * f.scala() / t, voce.larghezza * f.scala() / t,
+                                voce.altezza * f.scala() / t);
             const QRect g = controllo->geometry();
             const QString dove = QStringLiteral("%1 at %2,%3 %4x%5")
                                      .arg(voce.nome)
@@ -400,15 +421,17 @@ private slots:
             QVERIFY2(qAbs(g.x() - atteso.x()) <= 1 && qAbs(g.y() - atteso.y()) <= 1, qPrintable(dove));
             QVERIFY2(qAbs(g.width() - atteso.width()) <= 1 && qAbs(g.height() - atteso.height()) <= 1,
                      qPrintable(dove));
-            if (misura == QSize(556, 397))
-                QCOMPARE(g, QRect((voce.sinistra + 7) / 15, (voce.alto + 7) / 15, (voce.larghezza + 7) / 15,
-                                  (voce.altezza + 7) / 15));
+            if (misura == QSize(larghezza, altezza)) {
+                const auto px = [](int twips) { return (twips + d::twipsPerPixel / 2) / d::twipsPerPixel; };
+                QCOMPARE(g, QRect(px(voce.sinistra), px(voce.alto), px(voce.larghezza), px(voce.altezza)));
+            }
             if (voce.tipo == d::immagine) {
                 // Never blown up: at least as many pixels as the slot covers on the screen.
                 const QSize figura = static_cast<const QLabel *>(controllo)->pixmap().size();
                 const QSize gif = QImageReader(voce.testo).size();
                 QVERIFY2(std::min(figura.width(), figura.height()) >= std::ceil(g.width() * rapporto),
                          qPrintable(dove));
+                QVERIFY2(immaginiSbagliate(f).isEmpty(), qPrintable(immaginiSbagliate(f)));
                 // At the design size on an ordinary screen, the 1x GIF it has always shown.
                 if (scala == 1 && rapporto == 1)
                     QCOMPARE(figura, gif);
@@ -445,8 +468,9 @@ private slots:
         for (auto *schermo : {schermi[0], schermi[1], schermi[0]}) {
             w.f.windowHandle()->setScreen(schermo);
             QCOMPARE(w.f.devicePixelRatioF(), schermo->devicePixelRatio());
-            const QSize attesa =
-                schermo->devicePixelRatio() == 1 ? QImageReader(":/monete/2euro.gif").size() : QSize(96, 96);
+            const QSize attesa = schermo->devicePixelRatio() == 1
+                                     ? QImageReader(QString::fromLatin1(fatti::risorseMonete[0])).size()
+                                     : QSize(fatti::latiGrandi.front(), fatti::latiGrandi.front());
             QCOMPARE(figura(), attesa);
         }
     }
@@ -455,9 +479,9 @@ private slots:
     {
         Aperta w;
         Form1 &f = w.f;
-        QCOMPARE(f.minimumSize(), QSize(556, 397));
+        QCOMPARE(f.minimumSize(), QSize(larghezza, altezza));
         f.resize(300, 200);
-        QCOMPARE(f.size(), QSize(556, 397));
+        QCOMPARE(f.size(), QSize(larghezza, altezza));
         QTest::keyClick(&f, Qt::Key_F11);
         QVERIFY(f.isFullScreen());
         QTest::keyClick(&f, Qt::Key_F11);

@@ -59,17 +59,10 @@ private slots:
         QLocale::setDefault(QLocale(nome));
         QCOMPARE(QLocale().name(), nome);
 
-        // About one set in a hundred is a whole amount; a new window draws
-        // a new first set.
-        std::unique_ptr<Form1> f;
-        for (int tentativi = 0; tentativi < 20; ++tentativi) {
-            f = std::make_unique<Form1>();
-            const auto importo = testo(*f, "Text1");
-            QVERIFY2(importoLocale(importo), qPrintable(importo));
-            if (importo.contains(QLocale().decimalPoint()))
-                break;
-        }
-        QVERIFY(testo(*f, "Text1").contains(QLocale().decimalPoint()));
+        // Two decimals, then one.
+        auto f = std::make_unique<Form1>(std::make_unique<CasoFisso>(
+            std::vector<Serie>{{1, 0, 1, 0, 0, 1, 1, 0}, {0, 1, 1, 0, 0, 0, 0, 0}}));
+        QCOMPARE(testo(*f, "Text1"), "2" + QLocale().decimalPoint() + "57");
         f->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.get()));
 
@@ -77,35 +70,26 @@ private slots:
         QCOMPARE(testo(*f, "Text5"), "1");
         QCOMPARE(testo(*f, "Text6"), "");
         QCOMPARE(f->esercizio().turno(), 2);
+        QCOMPARE(testo(*f, "Text1"), "1" + QLocale().decimalPoint() + "5");
         QVERIFY2(importoLocale(testo(*f, "Text1")), qPrintable(testo(*f, "Text1")));
     }
 
     void intero_data() { righe(); }
     void intero()
     {
+        // A whole amount has no separator to write in any locale.
         QFETCH(QString, nome);
         QLocale::setDefault(QLocale(nome));
-        Form1 f;
+        Form1 f(std::make_unique<CasoFisso>(
+            std::vector<Serie>{{1, 0, 1, 0, 0, 0, 0, 0}, {1, 1, 0, 0, 0, 0, 0, 0}}));
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
 
-        // Each right answer draws a new set, and each draw on the way must
-        // read as the locale writes it. The verdict draws none: it keeps the
-        // last set, whose text judging has rewritten with the comma.
-        const QRegularExpression cifre(QStringLiteral("^[0-9]+$"));
-        int esatte = 0;
-        for (; esatte < 1500 && !cifre.match(testo(f, "Text1")).hasMatch(); ++esatte) {
-            QCOMPARE(rispondi(f, soldelle::prova::conVirgola(f)), "ESATTO!!");
-            if (f.esercizio().turno() != 11)
-                QVERIFY2(importoLocale(testo(f, "Text1")), qPrintable(testo(f, "Text1")));
-        }
-        QCOMPARE(f.esercizio().esatte(), esatte);
-        if (!cifre.match(testo(f, "Text1")).hasMatch())
-            QSKIP("no whole amount came up");
-
-        const auto intero = testo(f, "Text1");
-        QCOMPARE(rispondi(f, intero), "ESATTO!!");
-        QCOMPARE(f.esercizio().esatte(), esatte + 1);
+        QVERIFY2(importoLocale(testo(f, "Text1")), qPrintable(testo(f, "Text1")));
+        QCOMPARE(rispondi(f, soldelle::prova::conVirgola(f)), "ESATTO!!");
+        QCOMPARE(testo(f, "Text1"), "3");
+        QCOMPARE(rispondi(f, QStringLiteral("3")), "ESATTO!!");
+        QCOMPARE(f.esercizio().esatte(), 2);
         QCOMPARE(f.esercizio().errate(), 0);
     }
 

@@ -1,6 +1,8 @@
 // The committed coin pictures and icons, checked as the window and the desktop will read
 // them: the GIF structure straight from the bytes, the pixels through QImage. Drawing them
 // is tools/monete.cpp's job; this only guards what ends up in assets/.
+#include "fatti.h"
+
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,13 @@
 namespace {
 
 const QString cartella = QStringLiteral(SOLDELLE_ASSETS);
+
+// The picture of the coin at that place in the coin table.
+QString file(std::size_t posto)
+{
+    const auto nome = soldelle::fatti::fileMonete.at(posto);
+    return QString::fromLatin1(nome.data(), qsizetype(nome.size()));
+}
 
 // What a GIF says about itself before its first image's pixel data.
 struct Intestazione {
@@ -134,6 +143,20 @@ private slots:
     void icone();
 };
 
+// What each coin's picture must be, in the order of the coin table.
+struct Attesa {
+    const char *nome;
+    int larghezza, altezza; // of the GIF
+    const char *anello, *centro;
+};
+const Attesa attese[] = {
+    {"2 euro", 70, 69, "argento", "oro"}, {"1 euro", 70, 69, "oro", "argento"},
+    {"50 cent", 69, 70, "oro", "oro"},    {"20 cent", 69, 69, "oro", "oro"},
+    {"10 cent", 68, 70, "oro", "oro"},    {"5 cent", 65, 65, "rame", "rame"},
+    {"2 cent", 63, 63, "rame", "rame"},   {"1 cent", 74, 72, "rame", "rame"},
+};
+static_assert(std::size(attese) == soldelle::fatti::fileMonete.size());
+
 void TstMonete::tabellaMonete()
 {
     QTest::addColumn<QString>("file");
@@ -141,23 +164,9 @@ void TstMonete::tabellaMonete()
     QTest::addColumn<int>("altezza");
     QTest::addColumn<QString>("anello");
     QTest::addColumn<QString>("centro");
-
-    QTest::newRow("2 euro") << "2euro.gif" << 70 << 69 << "argento"
-                            << "oro";
-    QTest::newRow("1 euro") << "1euro.gif" << 70 << 69 << "oro"
-                            << "argento";
-    QTest::newRow("50 cent") << "50cent.gif" << 69 << 70 << "oro"
-                             << "oro";
-    QTest::newRow("20 cent") << "20cent.gif" << 69 << 69 << "oro"
-                             << "oro";
-    QTest::newRow("10 cent") << "10cent.gif" << 68 << 70 << "oro"
-                             << "oro";
-    QTest::newRow("5 cent") << "5cent.gif" << 65 << 65 << "rame"
-                            << "rame";
-    QTest::newRow("2 cent") << "2cent.gif" << 63 << 63 << "rame"
-                            << "rame";
-    QTest::newRow("1 cent") << "1cent.gif" << 74 << 72 << "rame"
-                            << "rame";
+    for (std::size_t i = 0; i < std::size(attese); ++i)
+        QTest::newRow(attese[i].nome)
+            << file(i) << attese[i].larghezza << attese[i].altezza << attese[i].anello << attese[i].centro;
 }
 
 // The window stretches every picture to one size, so the sizes here are those the layout
@@ -237,23 +246,19 @@ void TstMonete::grandi_data()
     QTest::addColumn<QString>("anello");
     QTest::addColumn<QString>("centro");
 
-    // Every coin in the sizes the 2 euro comes in.
+    // Every coin in every larger size, and nothing else in the folder.
     const QDir grandi(cartella + QStringLiteral("/grandi"));
-    QList<int> lati;
-    for (const QString &nome : grandi.entryList({QStringLiteral("2euro-*.png")}))
-        lati << nome.section(QLatin1Char('-'), 1).chopped(4).toInt();
-    std::sort(lati.begin(), lati.end());
-    QVERIFY(lati.size() >= 3);
-    QVERIFY(lati.first() > 70); // larger than every GIF
-    const QStringList monete{"2euro", "1euro", "50cent", "20cent", "10cent", "5cent", "2cent", "1cent"};
-    QCOMPARE(grandi.entryList({QStringLiteral("*.png")}).size(), monete.size() * lati.size());
-    const QStringList anelli{"argento", "oro", "oro", "oro", "oro", "rame", "rame", "rame"};
-    const QStringList centri{"oro", "argento", "oro", "oro", "oro", "rame", "rame", "rame"};
-    for (qsizetype i = 0; i < monete.size(); ++i)
+    const auto &lati = soldelle::fatti::latiGrandi;
+    QVERIFY(std::is_sorted(lati.begin(), lati.end()));
+    QVERIFY(lati.front() > 70); // larger than every GIF
+    QCOMPARE(grandi.entryList({QStringLiteral("*.png")}).size(), qsizetype(std::size(attese) * lati.size()));
+    for (std::size_t i = 0; i < std::size(attese); ++i) {
+        const QString nome = file(i).section(QLatin1Char('.'), 0, 0);
         for (const int lato : lati)
-            QTest::addRow("%s %d", qPrintable(monete[i]), lato)
-                << QStringLiteral("grandi/%1-%2.png").arg(monete[i]).arg(lato) << lato << anelli[i]
-                << centri[i];
+            QTest::addRow("%s %d", attese[i].nome, lato)
+                << QStringLiteral("grandi/%1-%2.png").arg(nome).arg(lato) << lato << attese[i].anello
+                << attese[i].centro;
+    }
 }
 
 // The larger pictures are the same coins with a soft edge: real alpha,
@@ -290,7 +295,7 @@ void TstMonete::grandi()
 void TstMonete::icone_data()
 {
     QTest::addColumn<int>("lato");
-    for (const int lato : {16, 22, 24, 32, 48, 64, 128, 256})
+    for (const int lato : soldelle::fatti::latiIcone)
         QTest::addRow("%dx%d", lato, lato) << lato;
 }
 

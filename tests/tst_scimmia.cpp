@@ -44,8 +44,8 @@ constexpr int numeroClic = 20000;
 constexpr int fineRiscaldamento = 5000;
 constexpr qint64 crescitaTollerata = 1024 * 1024; // some 40 times what a sound build shows
 
-// The drill draws its coins from the clock, so a seed replays the monkey's
-// choices but not the coin sets; the log of the last clicks fills that gap.
+// One seed drives the monkey's choices and the window's coin sets, so it
+// replays a whole run.
 std::uint32_t seme()
 {
     bool ok = false;
@@ -110,7 +110,6 @@ private:
     void durantePausa();
     void segnala(const QString &errore);
     QString incoerenza(bool pausa) const;
-    QStringList moneteVisibili() const;
     void annota(const QString &clic);
 
     std::unique_ptr<Form1> f;
@@ -119,7 +118,6 @@ private:
     std::vector<QPushButton *> tasti; // "0" to "9" and ","
     std::vector<QPushButton *> pulsanti;
     std::vector<QWidget *> altri; // every control but the buttons
-    std::vector<std::pair<QLabel *, Controllo>> immagini;
     QPushButton *ok = nullptr, *ancora = nullptr, *correzione = nullptr;
     std::array<QLineEdit *, 8> text{}; // text[1] is Text1
     QTimer nellaPausa;
@@ -140,10 +138,10 @@ private:
 void TestScimmia::initTestCase()
 {
     const auto s = seme();
-    qInfo("seed %u (SOLDELLE_SEME=<n> replays the monkey's choices)", s);
+    qInfo("seed %u (SOLDELLE_SEME=<n> replays the run)", s);
     caso.seed(s);
 
-    f = std::make_unique<Form1>();
+    f = std::make_unique<Form1>(std::make_unique<CasoSeme>(s));
     // Short enough for thousands of answers, and never shorter than the zero
     // timer started before "Ok", which must fire inside the pause.
     f->setDurataPausa(1ms);
@@ -153,9 +151,8 @@ void TestScimmia::initTestCase()
     f->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(f.get()));
 
-    for (const char *nome : {"Command11", "Command2", "Command3", "Command4", "Command5", "Command6",
-                             "Command7", "Command8", "Command9", "Command10", "Command12"})
-        tasti.push_back(f->findChild<QPushButton *>(nome));
+    for (auto *tasto : tastiera(*f))
+        tasti.push_back(tasto);
     ok = f->findChild<QPushButton *>("Command1");
     ancora = f->findChild<QPushButton *>("Command13");
     correzione = f->findChild<QPushButton *>("Command14");
@@ -167,12 +164,6 @@ void TestScimmia::initTestCase()
         QVERIFY(p);
     for (int i = 1; i <= 7; ++i)
         QVERIFY(text[i] = f->findChild<QLineEdit *>(QStringLiteral("Text%1").arg(i)));
-    for (const auto &taglio : tagli)
-        for (const auto c : {taglio.primo, taglio.secondo}) {
-            auto *immagine = f->findChild<QLabel *>(nomeDi(c));
-            QVERIFY(immagine);
-            immagini.emplace_back(immagine, c);
-        }
     for (auto *w : f->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         if (!qobject_cast<QPushButton *>(w))
             altri.push_back(w);
@@ -363,9 +354,9 @@ void TestScimmia::tastoCasuale()
     };
     QPushButton *come = nullptr;
     if (t.testo.size() == 1 && t.testo[0].isDigit())
-        come = tasti[std::size_t(t.testo[0].digitValue())];
+        come = tastoPer(*f, t.testo[0]);
     else if (t.testo == "," || t.testo == ".")
-        come = tasti.back();
+        come = tastoPer(*f, QLatin1Char(','));
     else if (t.codice == Qt::Key_Return || t.codice == Qt::Key_Enter)
         come = ok;
     else if (t.codice == Qt::Key_Backspace)
@@ -459,7 +450,7 @@ QString TestScimmia::incoerenza(bool pausa) const
     verifica(QStringLiteral("Text3"), text[3]->text(), voce);
     if (!pausa)
         verifica(QStringLiteral("risposta()"), QString::fromStdString(e.risposta()), voce);
-    const auto visibili = moneteVisibili();
+    const auto visibili = moneteVisibili(*f);
     verifica(QStringLiteral("visible pictures"), visibili.join(' '), moneteAttese(e).join(' '));
     verifica(QStringLiteral("cents on show"), centesimiDi(visibili), centesimi(conVirgola(*f)));
     verifica(QStringLiteral("Text1 visible"), text[1]->isVisible(), false);
@@ -478,16 +469,6 @@ QString TestScimmia::incoerenza(bool pausa) const
                  QString::fromLatin1(giudizioPer(esatteAlGiudizio).data(),
                                      qsizetype(giudizioPer(esatteAlGiudizio).size())));
     return errori.join(QStringLiteral("; "));
-}
-
-QStringList TestScimmia::moneteVisibili() const
-{
-    QStringList nomi;
-    for (const auto &[immagine, c] : immagini)
-        if (immagine->isVisible())
-            nomi << immagine->objectName();
-    nomi.sort();
-    return nomi;
 }
 
 void TestScimmia::annota(const QString &clic)

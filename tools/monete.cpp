@@ -16,6 +16,8 @@
 #include <QRadialGradient>
 #include <QTransform>
 
+#include "fatti.h"
+
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -24,6 +26,7 @@
 #include <cstdio>
 #include <limits>
 #include <numbers>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -43,7 +46,7 @@ const Metallo rame{QColor(0xf4, 0xb0, 0x86), QColor(0xb5, 0x62, 0x38), QColor(0x
 enum class Faccia { mappa, globo };
 
 struct Moneta {
-    const char *file;
+    std::string_view file;
     int larghezza;
     int altezza;
     const char *cifra;
@@ -54,23 +57,23 @@ struct Moneta {
     double raggioCentro; // where the two metals meet, as a share of the radius
 };
 
-const std::array<Moneta, 8> monete{{
-    {"2euro.gif", 70, 69, "2", false, Faccia::mappa, &argento, &oro, 0.70},
-    {"1euro.gif", 70, 69, "1", false, Faccia::mappa, &oro, &argento, 0.68},
-    {"50cent.gif", 69, 70, "50", true, Faccia::mappa, nullptr, &oro, 0},
-    {"20cent.gif", 69, 69, "20", true, Faccia::mappa, nullptr, &oro, 0},
-    {"10cent.gif", 68, 70, "10", true, Faccia::mappa, nullptr, &oro, 0},
-    {"5cent.gif", 65, 65, "5", true, Faccia::globo, nullptr, &rame, 0},
-    {"2cent.gif", 63, 63, "2", true, Faccia::globo, nullptr, &rame, 0},
-    {"1cent.gif", 74, 72, "1", true, Faccia::globo, nullptr, &rame, 0},
+const std::array<Moneta, soldelle::fatti::fileMonete.size()> monete{{
+    {soldelle::fatti::fileMonete[0], 70, 69, "2", false, Faccia::mappa, &argento, &oro, 0.70},
+    {soldelle::fatti::fileMonete[1], 70, 69, "1", false, Faccia::mappa, &oro, &argento, 0.68},
+    {soldelle::fatti::fileMonete[2], 69, 70, "50", true, Faccia::mappa, nullptr, &oro, 0},
+    {soldelle::fatti::fileMonete[3], 69, 69, "20", true, Faccia::mappa, nullptr, &oro, 0},
+    {soldelle::fatti::fileMonete[4], 68, 70, "10", true, Faccia::mappa, nullptr, &oro, 0},
+    {soldelle::fatti::fileMonete[5], 65, 65, "5", true, Faccia::globo, nullptr, &rame, 0},
+    {soldelle::fatti::fileMonete[6], 63, 63, "2", true, Faccia::globo, nullptr, &rame, 0},
+    {soldelle::fatti::fileMonete[7], 74, 72, "1", true, Faccia::globo, nullptr, &rame, 0},
 }};
 
-constexpr std::array latiIcone{16, 22, 24, 32, 48, 64, 128, 256};
+using soldelle::fatti::latiIcone;
 
 // Square sides of the larger coin pictures. A coin's slot is 47 pixels at the window's
 // design size; these cover it from a pixel ratio of 1.5 up to a full-screen window on a
 // screen 4320 device pixels high.
-constexpr std::array latiGrandi{96, 144, 192, 256, 384, 512};
+using soldelle::fatti::latiGrandi;
 
 // Everything is drawn this large and then reduced: the reduction is what antialiases the
 // fine relief, which QPainter alone would smear at 70 pixels.
@@ -648,7 +651,8 @@ int main(int argc, char **argv)
         const QImage piccola =
             grande.scaled(moneta.larghezza, moneta.altezza, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         Indicizzata gif = quantizza(piccola);
-        const QString percorso = cartella.filePath(QString::fromLatin1(moneta.file));
+        const QString file = QString::fromLatin1(moneta.file.data(), qsizetype(moneta.file.size()));
+        const QString percorso = cartella.filePath(file);
         // giflib creates its files readable by their owner only.
         tutto = scriviGif(percorso, gif) &&
                 QFile::setPermissions(percorso, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
@@ -657,13 +661,14 @@ int main(int argc, char **argv)
 
         // The same drawing, reduced straight from the large one and kept with its alpha,
         // so the edge stays soft on whatever lies behind the coin.
-        const QString nome = QString::fromLatin1(moneta.file).section(QLatin1Char('.'), 0, 0);
+        const QString nome = file.section(QLatin1Char('.'), 0, 0);
         for (const int lato : latiGrandi) {
-            const QString file = cartella.filePath(QStringLiteral("grandi/%1-%2.png").arg(nome).arg(lato));
+            const QString grandePercorso =
+                cartella.filePath(QStringLiteral("grandi/%1-%2.png").arg(nome).arg(lato));
             const QImage figura = grande.scaled(lato, lato, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                       .convertToFormat(QImage::Format_ARGB32);
-            if (!cartella.mkpath(QStringLiteral("grandi")) || !figura.save(file, "PNG")) {
-                std::fprintf(stderr, "monete: cannot write %s\n", qPrintable(file));
+            if (!cartella.mkpath(QStringLiteral("grandi")) || !figura.save(grandePercorso, "PNG")) {
+                std::fprintf(stderr, "monete: cannot write %s\n", qPrintable(grandePercorso));
                 tutto = false;
             }
         }

@@ -1,5 +1,7 @@
 #include "accessibile.h"
 
+#include "finestra.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLineEdit>
@@ -9,6 +11,12 @@
 namespace soldelle::accessibile {
 
 namespace {
+
+bool chiamato(const QWidget *w, Controllo c)
+{
+    const auto n = nome(c);
+    return w->objectName() == QLatin1String(n.data(), qsizetype(n.size()));
+}
 
 // The expected amount is the answer: it must not be found by browsing the
 // tree, nor carried by text events, so it offers no text of any kind.
@@ -64,7 +72,7 @@ private:
         QList<QWidget *> elenco;
         for (auto *oggetto : widget()->children())
             if (auto *w = qobject_cast<QWidget *>(oggetto);
-                w && !w->isWindow() && w->objectName() != QLatin1String("Text1"))
+                w && !w->isWindow() && !chiamato(w, Controllo::Text1))
                 elenco << w;
         return elenco;
     }
@@ -94,13 +102,12 @@ QAccessibleInterface *fabbrica(const QString &, QObject *oggetto)
     auto *w = qobject_cast<QWidget *>(oggetto);
     if (!w)
         return nullptr;
-    const auto nome = w->objectName();
-    if (nome == QLatin1String("Form1"))
+    if (w->objectName() == QLatin1String("Form1"))
         return new Finestra(w);
-    if (nome == QLatin1String("Text1"))
+    if (chiamato(w, Controllo::Text1))
         return new Muto(w);
-    if (nome == QLatin1String("Text2") || nome == QLatin1String("Text7") ||
-        nome == QLatin1String(nomeAnnuncio))
+    if (chiamato(w, Controllo::Text2) || chiamato(w, Controllo::Text7) ||
+        w->objectName() == QLatin1String(nomeAnnuncio))
         return new Avviso(w);
     return nullptr;
 }
@@ -111,8 +118,8 @@ void avvisiAggiornati(QWidget *finestra)
 {
     // Screen readers keep the names they have heard of; a notification
     // named by its text must say when that text changes, before it shows.
-    for (const auto *nome : {"Text2", "Text7"})
-        if (auto *campo = finestra->findChild<QLineEdit *>(QLatin1String(nome), Qt::FindDirectChildrenOnly))
+    for (auto *campo : finestra->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly))
+        if (chiamato(campo, Controllo::Text2) || chiamato(campo, Controllo::Text7))
             QObject::connect(campo, &QLineEdit::textChanged, campo, [campo] {
                 QAccessibleEvent evento(campo, QAccessible::NameChanged);
                 QAccessible::updateAccessibility(&evento);

@@ -4,7 +4,10 @@
 // from it is Form1's job.
 #pragma once
 
+#include "fatti.h"
+
 #include <array>
+#include <cstddef>
 
 namespace soldelle::disposizione {
 
@@ -41,9 +44,15 @@ struct Voce {
     char tasto = 0; // the character a keypad key types
 };
 
-inline constexpr int twipsPerPixel = 15;
-inline constexpr int larghezzaFinestra = 8340; // client area, twips
-inline constexpr int altezzaFinestra = 5955;
+inline constexpr int twipsPerPixel = fatti::twipsPerPixel;
+inline constexpr int larghezzaFinestra = fatti::larghezzaTwips; // client area
+inline constexpr int altezzaFinestra = fatti::altezzaTwips;
+
+// The embedded picture of a coin, by its place in the coin table (0 is 2 euro).
+constexpr const char *moneta(std::size_t posto)
+{
+    return fatti::risorseMonete.at(posto);
+}
 
 using enum Tipo;
 
@@ -79,23 +88,23 @@ inline constexpr std::array voci = {
     Voce{"Label4",    etichetta,  120, 5640, 1215, 255, "Soldelle 1.0", predefinito, 0,                                              "Soldelle 1.0"},
     Voce{"Label3",    etichetta, 6240, 1320,  855, 255, "Errate :", medio,           0,                                              "Errate"},
     Voce{"Label2",    etichetta, 6240,  960,  855, 255, "Esatte :", medio,           0,                                              "Esatte"},
-    Voce{"Image21",   immagine,  4680, 2040,  705, 705, ":/monete/2cent.gif",  {}, nascosto,                                         "Moneta da 2 cent"},
+    Voce{"Image21",   immagine,  4680, 2040,  705, 705, moneta(6),             {}, nascosto,                                         "Moneta da 2 cent"},
     Voce{"Label1",    etichetta,    0,  240, 8415, 495, "Calcola l'importo corrispondente alle seguenti soldelle :", {13.5, grassetto | corsivo}, centrato, "Calcola l'importo corrispondente alle seguenti soldelle"},
-    Voce{"Image24",   immagine,  2160, 2280,  705, 705, ":/monete/1cent.gif",  {}, nascosto,                                         "Moneta da 1 cent"},
-    Voce{"Image23",   immagine,  2794, 1080,  705, 705, ":/monete/1cent.gif",  {}, nascosto,                                         "Moneta da 1 cent"},
-    Voce{"Image20",   immagine,  5314, 1680,  705, 705, ":/monete/5cent.gif",  {}, nascosto,                                         "Moneta da 5 cent"},
-    Voce{"Image19",   immagine,  4560, 1440,  705, 705, ":/monete/5cent.gif",  {}, nascosto,                                         "Moneta da 5 cent"},
-    Voce{"Image18",   immagine,  4080, 2040,  705, 705, ":/monete/10cent.gif", {}, nascosto,                                         "Moneta da 10 cent"},
-    Voce{"Image17",   immagine,  3840, 1560,  705, 705, ":/monete/10cent.gif", {}, nascosto,                                         "Moneta da 10 cent"},
-    Voce{"Image16",   immagine,  3480, 2040,  705, 705, ":/monete/20cent.gif", {}, nascosto,                                         "Moneta da 20 cent"},
-    Voce{"Image15",   immagine,  3480, 1080,  705, 705, ":/monete/20cent.gif", {}, nascosto,                                         "Moneta da 20 cent"},
-    Voce{"Image14",   immagine,  2880, 2160,  705, 705, ":/monete/50cent.gif", {}, nascosto,                                         "Moneta da 50 cent"},
-    Voce{"Image13",   immagine,  3120, 1560,  705, 705, ":/monete/50cent.gif", {}, nascosto,                                         "Moneta da 50 cent"},
-    Voce{"Image12",   immagine,  2400, 1200,  705, 705, ":/monete/1euro.gif",  {}, nascosto,                                         "Moneta da 1 euro"},
-    Voce{"Image11",   immagine,  2400, 1680,  705, 705, ":/monete/1euro.gif",  {}, nascosto,                                         "Moneta da 1 euro"},
-    Voce{"Image10",   immagine,  1800, 1800,  705, 705, ":/monete/2euro.gif",  {}, nascosto,                                         "Moneta da 2 euro"},
-    Voce{"Image9",    immagine,  1800, 1320,  705, 705, ":/monete/2euro.gif",  {}, nascosto,                                         "Moneta da 2 euro"},
-    Voce{"Image22",   immagine,  4080,  960,  705, 705, ":/monete/2cent.gif",  {}, nascosto,                                         "Moneta da 2 cent"},
+    Voce{"Image24",   immagine,  2160, 2280,  705, 705, moneta(7),             {}, nascosto,                                         "Moneta da 1 cent"},
+    Voce{"Image23",   immagine,  2794, 1080,  705, 705, moneta(7),             {}, nascosto,                                         "Moneta da 1 cent"},
+    Voce{"Image20",   immagine,  5314, 1680,  705, 705, moneta(5),             {}, nascosto,                                         "Moneta da 5 cent"},
+    Voce{"Image19",   immagine,  4560, 1440,  705, 705, moneta(5),             {}, nascosto,                                         "Moneta da 5 cent"},
+    Voce{"Image18",   immagine,  4080, 2040,  705, 705, moneta(4),            {}, nascosto,                                         "Moneta da 10 cent"},
+    Voce{"Image17",   immagine,  3840, 1560,  705, 705, moneta(4),            {}, nascosto,                                         "Moneta da 10 cent"},
+    Voce{"Image16",   immagine,  3480, 2040,  705, 705, moneta(3),            {}, nascosto,                                         "Moneta da 20 cent"},
+    Voce{"Image15",   immagine,  3480, 1080,  705, 705, moneta(3),            {}, nascosto,                                         "Moneta da 20 cent"},
+    Voce{"Image14",   immagine,  2880, 2160,  705, 705, moneta(2),            {}, nascosto,                                         "Moneta da 50 cent"},
+    Voce{"Image13",   immagine,  3120, 1560,  705, 705, moneta(2),            {}, nascosto,                                         "Moneta da 50 cent"},
+    Voce{"Image12",   immagine,  2400, 1200,  705, 705, moneta(1),             {}, nascosto,                                         "Moneta da 1 euro"},
+    Voce{"Image11",   immagine,  2400, 1680,  705, 705, moneta(1),             {}, nascosto,                                         "Moneta da 1 euro"},
+    Voce{"Image10",   immagine,  1800, 1800,  705, 705, moneta(0),             {}, nascosto,                                         "Moneta da 2 euro"},
+    Voce{"Image9",    immagine,  1800, 1320,  705, 705, moneta(0),             {}, nascosto,                                         "Moneta da 2 euro"},
+    Voce{"Image22",   immagine,  4080,  960,  705, 705, moneta(6),             {}, nascosto,                                         "Moneta da 2 cent"},
 };
 // clang-format on
 

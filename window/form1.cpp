@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string_view>
+#include <utility>
 
 using namespace soldelle;
 namespace d = soldelle::disposizione;
@@ -140,9 +142,42 @@ bool sopraLeImmagini(d::Tipo tipo)
     return tipo == d::pulsante || tipo == d::campo;
 }
 
+constexpr bool stessoNome(const char *a, std::string_view b)
+{
+    return std::string_view(a) == b;
+}
+
+// The kind the layout gives the named control, checked at compile time below.
+constexpr bool diTipo(std::string_view nome, d::Tipo tipo)
+{
+    for (const auto &voce : d::voci)
+        if (stessoNome(voce.nome, nome))
+            return voce.tipo == tipo;
+    return false;
+}
+
+// Every control the drill reaches is in the layout, with the kind Form1
+// treats it as: fields it writes and reads, pictures and a button it only
+// shows or hides.
+constexpr bool controlliNellaDisposizione()
+{
+    for (std::size_t i = 0; i < nomiControlli.size(); ++i) {
+        const auto n = nomiControlli[i];
+        const bool buono = n.starts_with("Text")    ? diTipo(n, d::campo)
+                           : n.starts_with("Image") ? diTipo(n, d::immagine)
+                                                    : diTipo(n, d::pulsante);
+        if (!buono)
+            return false;
+    }
+    return true;
+}
+static_assert(controlliNellaDisposizione());
+static_assert(fatti::fileMonete.size() == tagli.size(), "one picture for each coin");
+
 } // namespace
 
-Form1::Form1(QWidget *parent) : QWidget(parent), esercizio_(*this, separatoreLocale())
+Form1::Form1(std::unique_ptr<Caso> caso, QWidget *parent)
+    : QWidget(parent), esercizio_(*this, separatoreLocale(), std::move(caso))
 {
     setObjectName(QStringLiteral("Form1"));
     accessibile::installa();
@@ -328,7 +363,11 @@ void Form1::showEvent(QShowEvent *event)
 
 QLineEdit *Form1::campo(Controllo c) const
 {
-    return static_cast<QLineEdit *>(controlli[static_cast<std::size_t>(c)]);
+    // The layout's kinds are checked at compile time; this catches a drill
+    // that writes to a picture or a button.
+    auto *campo = qobject_cast<QLineEdit *>(controlli[static_cast<std::size_t>(c)]);
+    Q_ASSERT_X(campo, "Form1::campo", nome(c).data());
+    return campo;
 }
 
 void Form1::scrivi(Controllo c, const std::string &testo)

@@ -4,7 +4,7 @@
 // for its whole life, routes the clicks and the keys to it and carries out
 // the drill's window operations, including the feedback pause and the
 // announcements for screen readers. Judging, counting and the turn cycle are
-// the drill's.
+// the drill's; where its coin sets come from is the caller's choice.
 #pragma once
 
 #include "esercizio.h"
@@ -33,7 +33,9 @@ class Form1 : public QWidget, public soldelle::Finestra {
     Q_OBJECT
 
 public:
-    explicit Form1(QWidget *parent = nullptr);
+    // caso is where the coin sets come from; tests pass a fixed or seeded one.
+    explicit Form1(std::unique_ptr<soldelle::Caso> caso = std::make_unique<soldelle::CasoOrologio>(),
+                   QWidget *parent = nullptr);
     ~Form1() override;
 
     void scrivi(soldelle::Controllo campo, const std::string &testo) override;
@@ -68,7 +70,7 @@ private:
     bool tasto(const QKeyEvent &event);
     void premuto(QPushButton *pulsante);
 
-    std::array<QWidget *, 24> controlli{};
+    std::array<QWidget *, soldelle::nomiControlli.size()> controlli{};
     QWidget *annuncio = nullptr;         // speaks the coins to a screen reader
     std::map<char, QPushButton *> tasti; // the key for each typed character
     QPushButton *ok = nullptr, *correzione = nullptr;

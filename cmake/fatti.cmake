@@ -1,0 +1,56 @@
+# The facts several parts of the program share, stated once: the coin
+# pictures, the icon sizes and the window's design size. CMake uses them for
+# the resource list, the redraw test and the scripts' settings; C++ reads them
+# from the generated fatti.h. What each part does with them is its own.
+
+# One picture a coin, in the order of the coin table: 2 euro first, 1 cent last.
+set(SOLDELLE_MONETE 2euro.gif 1euro.gif 50cent.gif 20cent.gif 10cent.gif 5cent.gif 2cent.gif 1cent.gif)
+# Where the window's resources hold them.
+set(SOLDELLE_PREFISSO_MONETE /monete)
+
+# The square sizes the same coins are also drawn at, with alpha, for dense
+# screens and grown windows: grandi/<coin>-<size>.png.
+set(SOLDELLE_LATI_GRANDI 96 144 192 256 384 512)
+
+# The square sizes of the application icon under icons/hicolor.
+set(SOLDELLE_LATI_ICONE 16 22 24 32 48 64 128 256)
+
+# The window's client area as it was designed, in twips, and the twips of one
+# pixel at 96 dots per inch.
+set(SOLDELLE_LARGHEZZA_TWIPS 8340)
+set(SOLDELLE_ALTEZZA_TWIPS 5955)
+set(SOLDELLE_TWIPS_PER_PIXEL 15)
+
+# The same size in pixels, rounded to the nearest as the window rounds it.
+math(EXPR SOLDELLE_LARGHEZZA_PIXEL
+     "(${SOLDELLE_LARGHEZZA_TWIPS} + ${SOLDELLE_TWIPS_PER_PIXEL} / 2) / ${SOLDELLE_TWIPS_PER_PIXEL}")
+math(EXPR SOLDELLE_ALTEZZA_PIXEL
+     "(${SOLDELLE_ALTEZZA_TWIPS} + ${SOLDELLE_TWIPS_PER_PIXEL} / 2) / ${SOLDELLE_TWIPS_PER_PIXEL}")
+
+# The larger pictures and the icon files, relative to the assets folder.
+set(SOLDELLE_MONETE_GRANDI)
+foreach(moneta IN LISTS SOLDELLE_MONETE)
+    get_filename_component(nome ${moneta} NAME_WE)
+    foreach(lato IN LISTS SOLDELLE_LATI_GRANDI)
+        list(APPEND SOLDELLE_MONETE_GRANDI grandi/${nome}-${lato}.png)
+    endforeach()
+endforeach()
+set(SOLDELLE_ICONE)
+foreach(lato IN LISTS SOLDELLE_LATI_ICONE)
+    list(APPEND SOLDELLE_ICONE icons/hicolor/${lato}x${lato}/apps/soldelle.png)
+endforeach()
+
+# fatti.h: the same lists as C++ constants, for the window, the tools and the tests.
+list(JOIN SOLDELLE_MONETE "\", \"" soldelle_fatti_monete)
+set(soldelle_fatti_risorse ${SOLDELLE_MONETE})
+list(TRANSFORM soldelle_fatti_risorse PREPEND ":${SOLDELLE_PREFISSO_MONETE}/")
+list(JOIN soldelle_fatti_risorse "\", \"" soldelle_fatti_risorse)
+list(JOIN SOLDELLE_LATI_ICONE ", " soldelle_fatti_lati)
+list(JOIN SOLDELLE_LATI_GRANDI ", " soldelle_fatti_grandi)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/fatti.h.in ${PROJECT_BINARY_DIR}/fatti/fatti.h @ONLY)
+# fatti.sh: the same for the shell scripts that check a build.
+list(JOIN SOLDELLE_LATI_ICONE " " soldelle_fatti_lati_sh)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/fatti.sh.in ${PROJECT_BINARY_DIR}/fatti.sh @ONLY)
+
+add_library(soldelle_fatti INTERFACE)
+target_include_directories(soldelle_fatti INTERFACE ${PROJECT_BINARY_DIR}/fatti)
