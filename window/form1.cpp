@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -22,11 +23,27 @@ constexpr int pixel(int twips)
     return (twips + d::twipsPerPixel / 2) / d::twipsPerPixel;
 }
 
+// "MS Sans Serif" where it is installed, else the first installed font of
+// its width, which keeps every text inside its box (the usual DejaVu
+// fallback is too wide). Naming an installed family spares Qt building a
+// fallback list for a family that is not there, once per style.
+const QString &famiglia()
+{
+    static const QString scelta = [] {
+        const QStringList installate = QFontDatabase::families();
+        for (const char *nome : {"MS Sans Serif", "Liberation Sans", "Arial", "Helvetica", "Nimbus Sans"})
+            if (installate.contains(QLatin1String(nome), Qt::CaseInsensitive))
+                return QString::fromLatin1(nome);
+        return QStringLiteral("MS Sans Serif");
+    }();
+    return scelta;
+}
+
 QFont carattere(const d::Carattere &c)
 {
     // Pixel sizes at 96 dots per inch keep the texts in proportion to the
     // twips-based layout whatever the screen's own DPI setting says.
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font(famiglia());
     font.setPixelSize(qRound(c.punti * 96 / 72));
     font.setBold(c.stile & d::grassetto);
     font.setItalic(c.stile & d::corsivo);
@@ -115,11 +132,6 @@ QWidget *Form1::creaPulsante(const d::Voce &voce)
 
 void Form1::costruisci()
 {
-    // Where "MS Sans Serif" is missing, fonts of its width keep every text
-    // inside its box; the usual DejaVu fallback is too wide.
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                                QStringLiteral("Helvetica"), QStringLiteral("Nimbus Sans")});
     setWindowTitle(QStringLiteral("Soldelle"));
     setFont(carattere(d::predefinito));
     resize(pixel(d::larghezzaFinestra), pixel(d::altezzaFinestra));
