@@ -60,8 +60,9 @@ std::chrono::nanoseconds tempoCpu()
 }
 
 // Runs the event loop until one window has painted its first frame. The
-// loop ends through a queued call, so the rest of that paint pass (every
-// child) and the flush to the X server come first.
+// first paint event only starts the pass: the instant is read in a queued
+// call, once the rest of that pass (every child, with the text it lays out
+// and the faces it loads) and the flush to the X server are done.
 class PrimoFrame : public QObject {
 public:
     explicit PrimoFrame(QWidget &finestra) : finestra(finestra) { qApp->installEventFilter(this); }
@@ -79,8 +80,13 @@ protected:
         if (evento->type() == QEvent::Paint && !visto && oggetto->isWidgetType() &&
             static_cast<QWidget *>(oggetto)->window() == &finestra) {
             visto = true;
-            istante = Orologio::now();
-            QMetaObject::invokeMethod(&ciclo, &QEventLoop::quit, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &ciclo,
+                [this] {
+                    istante = Orologio::now();
+                    ciclo.quit();
+                },
+                Qt::QueuedConnection);
         }
         return false;
     }
