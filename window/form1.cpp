@@ -2,9 +2,11 @@
 
 #include "disposizione.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -39,16 +41,55 @@ const QString &famiglia()
     return scelta;
 }
 
+// Whether the chosen font has every character of the layout's texts; the
+// drill's own texts are plain ASCII. Then no text needs a glyph from another
+// font, and the window spares Qt looking up fallback fonts for each face.
+bool senzaFusione()
+{
+    static const bool basta = [] {
+        QFont font(famiglia());
+        font.setStyleStrategy(QFont::NoFontMerging);
+        const QFontMetrics metrica(font);
+        for (const auto &voce : d::voci)
+            if (voce.tipo != d::immagine)
+                for (const char32_t c : QString::fromUtf8(voce.testo).toUcs4())
+                    if (!metrica.inFontUcs4(c))
+                        return false;
+        return true;
+    }();
+    return basta;
+}
+
 QFont carattere(const d::Carattere &c)
 {
     // Pixel sizes at 96 dots per inch keep the texts in proportion to the
     // twips-based layout whatever the screen's own DPI setting says.
     QFont font(famiglia());
+    if (senzaFusione())
+        font.setStyleStrategy(QFont::NoFontMerging);
     font.setPixelSize(qRound(c.punti * 96 / 72));
     font.setBold(c.stile & d::grassetto);
     font.setItalic(c.stile & d::corsivo);
     return font;
 }
+
+// While the controls are built, the window's font is the application's: a
+// line edit lays out its text in the application's font before it takes its
+// own, and would load a face that is never painted. The desktop's font comes
+// back at the end, for menus and dialogs.
+class CaratterePrestato {
+public:
+    explicit CaratterePrestato(const QFont &font) : desktop(QApplication::font())
+    {
+        QApplication::setFont(font);
+    }
+    ~CaratterePrestato() { QApplication::setFont(desktop); }
+    CaratterePrestato(const CaratterePrestato &) = delete;
+    CaratterePrestato &operator=(const CaratterePrestato &) = delete;
+
+private:
+    QFont desktop;
+};
 
 // The decimal separator of the user's locale, read once for the drill.
 std::string separatoreLocale()
@@ -134,6 +175,7 @@ void Form1::costruisci()
 {
     setWindowTitle(QStringLiteral("Soldelle"));
     setFont(carattere(d::predefinito));
+    const CaratterePrestato prestito(font());
     resize(pixel(d::larghezzaFinestra), pixel(d::altezzaFinestra));
 
     std::map<QString, QPixmap> monete; // one picture per coin, shared by its two slots
