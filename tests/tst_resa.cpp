@@ -104,7 +104,12 @@ private slots:
             auto *immagine = a.f.findChild<QLabel *>(voce.nome);
             QVERIFY2(immagine, voce.nome);
             const QString nome = QString::fromLatin1(voce.nome);
-            confronta(immagine->pixmap().toImage(), nome + QStringLiteral("-immagine"));
+            const QImage mostrata = immagine->pixmap().toImage();
+            confronta(mostrata, nome + QStringLiteral("-immagine"));
+            // The pixels are the embedded GIF's, as Qt decodes it.
+            const auto premoltiplicata = QImage::Format_ARGB32_Premultiplied;
+            QCOMPARE(mostrata.convertToFormat(premoltiplicata),
+                     QImage(QString::fromUtf8(voce.testo)).convertToFormat(premoltiplicata));
             confronta(immagine->grab().toImage(), nome);
         }
     }

@@ -1,12 +1,14 @@
 #include "form1.h"
 
 #include "disposizione.h"
+#include "monetepronte.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -124,12 +126,22 @@ QWidget *creaEtichetta(const d::Voce &voce, QWidget *padre)
     return etichetta;
 }
 
+// The picture a slot shows: the pixels converted at build time for its
+// resource where there are some, else the resource itself.
+QPixmap immagineDi(const d::Voce &voce)
+{
+    if (const auto *pronta = immaginePronta(voce.testo))
+        return QPixmap::fromImage(QImage(reinterpret_cast<const uchar *>(pronta->pixel), pronta->larghezza,
+                                         pronta->altezza, pronta->larghezza * 4,
+                                         QImage::Format_ARGB32_Premultiplied));
+    return QPixmap(QString::fromUtf8(voce.testo));
+}
+
 QWidget *creaImmagine(const d::Voce &voce, QWidget *padre, std::map<QString, QPixmap> &monete)
 {
-    const auto risorsa = QString::fromUtf8(voce.testo);
-    auto [moneta, nuova] = monete.try_emplace(risorsa);
+    auto [moneta, nuova] = monete.try_emplace(QString::fromUtf8(voce.testo));
     if (nuova)
-        moneta->second.load(risorsa);
+        moneta->second = immagineDi(voce);
     auto *immagine = new QLabel(padre);
     immagine->setPixmap(moneta->second);
     // Stretched to the slot, so every coin shows at one size.
