@@ -51,11 +51,14 @@ for _ in 1 2 3; do
 done
 echo "bench: $giri interleaved start-up rounds of the three windows"
 mkdir "$lavoro/avvio"
-# The order rotates each round, so each window goes first, second and last
-# equally often.
+# The rounds go through the six orders of the three windows in turn, so each
+# window goes first, second and last equally often, and follows each other
+# window equally often: a run is slowed by the one before it (the X server
+# still tearing down its windows), and a fixed predecessor would bias it.
+ordini=("0 1 2" "1 2 0" "2 0 1" "0 2 1" "2 1 0" "1 0 2")
 for i in $(seq 0 $((giri - 1))); do
-    for j in 0 1 2; do
-        modo=${modi[$(((i + j) % 3))]}
+    for j in ${ordini[$((i % 6))]}; do
+        modo=${modi[$j]}
         avvio "$modo" "$lavoro/avvio/$(printf %03d "$i").$modo"
     done
 done

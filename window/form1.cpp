@@ -43,15 +43,26 @@ const QString &famiglia()
     return scelta;
 }
 
+QFont carattereDi(const d::Carattere &c, QFont::StyleStrategy strategia)
+{
+    // Pixel sizes at 96 dots per inch keep the texts in proportion to the
+    // twips-based layout whatever the screen's own DPI setting says.
+    QFont font(famiglia());
+    font.setStyleStrategy(strategia);
+    font.setPixelSize(qRound(c.punti * 96 / 72));
+    font.setBold(c.stile & d::grassetto);
+    font.setItalic(c.stile & d::corsivo);
+    return font;
+}
+
 // Whether the chosen font has every character of the layout's texts; the
 // drill's own texts are plain ASCII. Then no text needs a glyph from another
 // font, and the window spares Qt looking up fallback fonts for each face.
+// The check uses the face of the default font, which the window loads anyway.
 bool senzaFusione()
 {
     static const bool basta = [] {
-        QFont font(famiglia());
-        font.setStyleStrategy(QFont::NoFontMerging);
-        const QFontMetrics metrica(font);
+        const QFontMetrics metrica(carattereDi(d::predefinito, QFont::NoFontMerging));
         for (const auto &voce : d::voci)
             if (voce.tipo != d::immagine)
                 for (const char32_t c : QString::fromUtf8(voce.testo).toUcs4())
@@ -64,15 +75,7 @@ bool senzaFusione()
 
 QFont carattere(const d::Carattere &c)
 {
-    // Pixel sizes at 96 dots per inch keep the texts in proportion to the
-    // twips-based layout whatever the screen's own DPI setting says.
-    QFont font(famiglia());
-    if (senzaFusione())
-        font.setStyleStrategy(QFont::NoFontMerging);
-    font.setPixelSize(qRound(c.punti * 96 / 72));
-    font.setBold(c.stile & d::grassetto);
-    font.setItalic(c.stile & d::corsivo);
-    return font;
+    return carattereDi(c, senzaFusione() ? QFont::NoFontMerging : QFont::PreferDefault);
 }
 
 // While the controls are built, the window's font is the application's: a
