@@ -53,8 +53,8 @@ echo "bench: $giri interleaved start-up rounds of the three windows"
 mkdir "$lavoro/avvio"
 # The rounds go through the six orders of the three windows in turn, so each
 # window goes first, second and last equally often, and follows each other
-# window equally often: a run is slowed by the one before it (the X server
-# still tearing down its windows), and a fixed predecessor would bias it.
+# window equally often: with a fixed rotation, the window that always came
+# after the real one measured slower, so a run depends on the one before it.
 ordini=("0 1 2" "1 2 0" "2 0 1" "0 2 1" "2 1 0" "1 0 2")
 for i in $(seq 0 $((giri - 1))); do
     for j in ${ordini[$((i % 6))]}; do
