@@ -70,6 +70,9 @@ class TestResa : public QObject {
     Q_OBJECT
 
 private slots:
+    // Before any window is built.
+    void initTestCase() { desktop = QApplication::font(); }
+
     void finestra_data()
     {
         QTest::addColumn<bool>("monete");
@@ -118,11 +121,14 @@ private slots:
     // menus and dialogs keep the desktop's font.
     void caratteriApplicazione()
     {
-        const QFont prima = QApplication::font();
+        QCOMPARE(QApplication::font(), desktop);
         Form1 f;
-        QCOMPARE(QApplication::font(), prima);
-        QCOMPARE(QApplication::font().family(), prima.family());
+        QCOMPARE(QApplication::font(), desktop);
+        QCOMPARE(QApplication::font().family(), desktop.family());
     }
+
+private:
+    QFont desktop;
 };
 
 QTEST_MAIN(TestResa)
