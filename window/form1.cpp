@@ -81,7 +81,7 @@ QFont carattere(const d::Carattere &c)
 // While the controls are built, the window's font is the application's: a
 // line edit lays out its text in the application's font before it takes its
 // own, and would load a face that is never painted. The desktop's font comes
-// back at the end, for menus and dialogs.
+// back at the end, for the fields' context menus.
 class CaratterePrestato {
 public:
     explicit CaratterePrestato(const QFont &font) : desktop(QApplication::font())
