@@ -382,6 +382,7 @@ int main(int argc, char *argv[])
         std::printf("versione=%s\n", qVersion());
         return 0;
     }
-    std::fputs("usage: banco vuota|testo|soldelle|costi|pausa [N]|tasto [N]|ingrandisci [N]|versione\n", stderr);
+    std::fputs("usage: banco vuota|testo|soldelle|costi|pausa [N]|tasto [N]|ingrandisci [N]|versione\n",
+               stderr);
     return 2;
 }

@@ -377,9 +377,9 @@ QPixmap Form1::figuraMoneta(const QString &gif, int lato)
     auto [figura, nuova] = figure.try_emplace(scelta);
     if (nuova) {
         if (scelta == gif && pronta)
-            figura->second = QPixmap::fromImage(QImage(reinterpret_cast<const uchar *>(pronta->pixel),
-                                                       pronta->larghezza, pronta->altezza,
-                                                       pronta->larghezza * 4, QImage::Format_ARGB32_Premultiplied));
+            figura->second = QPixmap::fromImage(
+                QImage(reinterpret_cast<const uchar *>(pronta->pixel), pronta->larghezza, pronta->altezza,
+                       pronta->larghezza * 4, QImage::Format_ARGB32_Premultiplied));
         else
             figura->second.load(scelta);
     }
