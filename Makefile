@@ -3,7 +3,7 @@ BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test screenshot install package bench assets clean format
+.PHONY: deps configure build run test screenshot install package bench assets rese clean format
 
 deps:
 	@bash scripts/install-deps.sh
@@ -39,6 +39,11 @@ bench: deps
 assets: deps
 	cmake -S . -B $(BUILD)-tools -DSOLDELLE_TOOLS=ON -DBUILD_TESTING=OFF
 	cmake --build $(BUILD)-tools -j $(JOBS) --target assets
+
+# Writes the window's reference renderings in tests/rese/ anew, for when its
+# look changes on purpose; review them before committing.
+rese: build
+	SOLDELLE_RESE_NUOVE=1 QT_QPA_PLATFORM=offscreen $(BUILD)/tests/tst_resa
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -1,6 +1,8 @@
 // Benchmark harness over the real window. One mode per run:
-//   vuota     an empty window of the same size and title: shown, first
+//   vuota     an empty window of the window's size and title: shown, first
 //             frame, exit;
+//   testo     the plainest window that shows text: one label in the
+//             instruction's bold italic face and one button, same size;
 //   soldelle  the real window: shown, first frame, exit;
 //   costi     the real window's start-up split into its first-use costs;
 //   pausa     the CPU time of real 1.5 s feedback pauses after a wrong answer;
@@ -10,15 +12,18 @@
 //             design size) to the end of the window's repainted frame, for
 //             the real window and, interleaved, for an empty one;
 //   versione  the Qt version it runs on.
-// It prints its figures on lines starting with the mode's name. Starting it
-// many times, timing whole processes, the statistics and the page are left
-// to scripts/bench.sh and cronometro.
+// It prints its figures as "key=value" lines, one a line, times in ms.
+// Starting it many times, timing whole processes, the statistics and the
+// page are left to scripts/bench.sh, cronometro and scripts/bench-report.py.
+#include "disposizione.h"
 #include "form1.h"
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTimer>
 
 #include <chrono>
@@ -37,6 +42,18 @@ double ms(Orologio::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
+void riga(const char *chiave, double valore)
+{
+    std::printf("%s=%.3f\n", chiave, valore);
+}
+
+// The monotonic clock as cronometro reads it before it starts the process,
+// so that the two together give the time from exec to the first frame.
+double assoluto(Orologio::time_point t)
+{
+    return ms(t.time_since_epoch());
+}
+
 // Every thread's CPU time, Qt's X event reader included.
 std::chrono::nanoseconds tempoCpu()
 {
@@ -46,8 +63,9 @@ std::chrono::nanoseconds tempoCpu()
 }
 
 // Runs the event loop until one window has painted its first frame. The
-// loop ends through a queued call, so the rest of that paint pass (every
-// child) and the flush to the X server come first.
+// first paint event only starts the pass: the instant is read in a queued
+// call, once the rest of that pass (every child, with the text it lays out
+// and the faces it loads) and the flush to the X server are done.
 class PrimoFrame : public QObject {
 public:
     explicit PrimoFrame(QWidget &finestra) : finestra(finestra) { qApp->installEventFilter(this); }
@@ -65,8 +83,13 @@ protected:
         if (evento->type() == QEvent::Paint && !visto && oggetto->isWidgetType() &&
             static_cast<QWidget *>(oggetto)->window() == &finestra) {
             visto = true;
-            istante = Orologio::now();
-            QMetaObject::invokeMethod(&ciclo, &QEventLoop::quit, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &ciclo,
+                [this] {
+                    istante = Orologio::now();
+                    ciclo.quit();
+                },
+                Qt::QueuedConnection);
         }
         return false;
     }
@@ -110,8 +133,50 @@ QWidget &figlio(const QWidget &finestra, const char *nome)
     return *w;
 }
 
+namespace d = soldelle::disposizione;
+
+constexpr int pixel(int twips)
+{
+    return (twips + d::twipsPerPixel / 2) / d::twipsPerPixel;
+}
+
+const d::Voce &voce(std::string_view nome)
+{
+    for (const auto &v : d::voci)
+        if (v.nome == nome)
+            return v;
+    std::fprintf(stderr, "banco: no row %.*s in the layout\n", int(nome.size()), nome.data());
+    std::exit(1);
+}
+
+void colloca(QWidget &w, const d::Voce &v)
+{
+    w.setGeometry(pixel(v.sinistra), pixel(v.alto), pixel(v.larghezza), pixel(v.altezza));
+}
+
+// The floor for any window that shows text: the instruction in its face
+// (the family the real window ends up with, asked for directly) and one
+// button in the default font, nothing else.
+std::unique_ptr<QWidget> finestraDiTesto()
+{
+    auto finestra = std::make_unique<QWidget>();
+    const auto &istruzione = voce("Label1");
+    QFont carattere(QStringLiteral("Liberation Sans"));
+    carattere.setPixelSize(qRound(istruzione.carattere.punti * 96 / 72));
+    carattere.setBold(true);
+    carattere.setItalic(true);
+    auto *etichetta = new QLabel(QString::fromUtf8(istruzione.testo), finestra.get());
+    etichetta->setFont(carattere);
+    etichetta->setAlignment(Qt::AlignCenter);
+    colloca(*etichetta, istruzione);
+    const auto &ok = voce("Command1");
+    colloca(*new QPushButton(QString::fromUtf8(ok.testo), finestra.get()), ok);
+    return finestra;
+}
+
 // Start-up: the phases are from main's start; what happens before main
-// (loading the libraries) and after it returns only the process timer sees.
+// (loading the libraries) only the process timer sees, and "frame" on
+// cronometro's clock is the figure from exec to the first frame.
 int avvio(std::string_view modo, Orologio::time_point inizio, int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -119,17 +184,24 @@ int avvio(std::string_view modo, Orologio::time_point inizio, int argc, char *ar
     std::unique_ptr<QWidget> finestra;
     if (modo == "soldelle") {
         finestra = std::make_unique<Form1>();
+    } else if (modo == "testo") {
+        finestra = finestraDiTesto();
     } else {
         finestra = std::make_unique<QWidget>();
-        finestra->setWindowTitle(QStringLiteral("Soldelle"));
-        finestra->resize(556, 397);
     }
+    finestra->setWindowTitle(QStringLiteral("Soldelle"));
+    finestra->resize(pixel(d::larghezzaFinestra), pixel(d::altezzaFinestra));
     const auto costruita = Orologio::now();
     PrimoFrame frame(*finestra);
     finestra->show();
     const auto dipinta = frame.aspetta();
-    std::printf("%.*s: app %.3f finestra %.3f frame %.3f ms\n", int(modo.size()), modo.data(),
-                ms(pronta - inizio), ms(costruita - pronta), ms(dipinta - costruita));
+    riga("main", assoluto(inizio));
+    riga("frame", assoluto(dipinta));
+    riga("fase.app", ms(pronta - inizio));
+    riga("fase.finestra", ms(costruita - pronta));
+    riga("fase.frame", ms(dipinta - costruita));
+    std::fflush(stdout);
+    // The window and the application are torn down as in the program.
     return 0;
 }
 
@@ -142,16 +214,14 @@ int costi(int argc, char *argv[])
     // The empty window draws no text, so it never starts the font database.
     QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("Soldelle"));
     const auto t1 = Orologio::now();
-    for (const char *moneta : {"2euro", "1euro", "50cent", "20cent", "10cent", "5cent", "2cent", "1cent"})
-        const QPixmap immagine(QStringLiteral(":/monete/%1.gif").arg(QLatin1String(moneta)));
-    const auto t2 = Orologio::now();
     auto prima = std::make_unique<Form1>();
-    const auto t3 = Orologio::now();
+    const auto t2 = Orologio::now();
     // Everything is warm now: a second window costs only its widgets.
     auto seconda = std::make_unique<Form1>();
-    const auto t4 = Orologio::now();
-    std::printf("costi: caratteri %.3f immagini %.3f finestra %.3f widget %.3f ms\n", ms(t1 - t0),
-                ms(t2 - t1), ms(t3 - t2), ms(t4 - t3));
+    const auto t3 = Orologio::now();
+    riga("costo.caratteri", ms(t1 - t0));
+    riga("costo.finestra", ms(t2 - t1));
+    riga("costo.widget", ms(t3 - t2));
     return 0;
 }
 
@@ -173,7 +243,8 @@ int pausa(int argc, char *argv[], int volte)
         clic(ok); // returns when the pause is over
         const auto t1 = Orologio::now();
         const auto cpu1 = tempoCpu();
-        std::printf("pausa: cpu %.3f ms durata %.3f ms\n", ms(cpu1 - cpu0), ms(t1 - t0));
+        riga("pausa.cpu", ms(cpu1 - cpu0));
+        riga("pausa.durata", ms(t1 - t0));
         lascia(std::chrono::milliseconds(100));
     }
     return 0;
@@ -233,7 +304,8 @@ int tasto(int argc, char *argv[], int volte)
             std::fprintf(stderr, "banco: click %d: the display was not repainted\n", i);
             return 1;
         }
-        std::printf("tasto: disegno %.3f frame %.3f ms\n", ms(fine.istante - t0), ms(inviato - t0));
+        riga("tasto.disegno", ms(fine.istante - t0));
+        riga("tasto.frame", ms(inviato - t0));
     }
     return 0;
 }
@@ -278,15 +350,13 @@ int ingrandisci(int argc, char *argv[], int volte)
     lascia(std::chrono::milliseconds(200));
     const QSize piccola = finestra.size(), grande(1920, 1080);
     // The first growth decodes the larger coin pictures; later ones find them decoded.
-    std::printf("ingrandisci: prima soldelle %.3f ms\n", ridimensiona(finestra, grande));
+    riga("ingrandisci.prima", ridimensiona(finestra, grande));
     ridimensiona(finestra, piccola);
     for (int i = 0; i < volte; ++i) {
-        const double vuotaSu = ridimensiona(vuota, grande);
-        const double soldelleSu = ridimensiona(finestra, grande);
-        const double vuotaGiu = ridimensiona(vuota, piccola);
-        const double soldelleGiu = ridimensiona(finestra, piccola);
-        std::printf("ingrandisci: su vuota %.3f soldelle %.3f giu vuota %.3f soldelle %.3f ms\n", vuotaSu,
-                    soldelleSu, vuotaGiu, soldelleGiu);
+        riga("ingrandisci.vuota.su", ridimensiona(vuota, grande));
+        riga("ingrandisci.soldelle.su", ridimensiona(finestra, grande));
+        riga("ingrandisci.vuota.giu", ridimensiona(vuota, piccola));
+        riga("ingrandisci.soldelle.giu", ridimensiona(finestra, piccola));
     }
     return 0;
 }
@@ -298,7 +368,7 @@ int main(int argc, char *argv[])
     const auto inizio = Orologio::now();
     const std::string_view modo = argc > 1 ? argv[1] : "";
     const int volte = argc > 2 ? std::atoi(argv[2]) : 0;
-    if (modo == "vuota" || modo == "soldelle")
+    if (modo == "vuota" || modo == "testo" || modo == "soldelle")
         return avvio(modo, inizio, argc, argv);
     if (modo == "costi")
         return costi(argc, argv);
@@ -309,9 +379,10 @@ int main(int argc, char *argv[])
     if (modo == "ingrandisci")
         return ingrandisci(argc, argv, volte > 0 ? volte : 50);
     if (modo == "versione") {
-        std::printf("versione: %s\n", qVersion());
+        std::printf("versione=%s\n", qVersion());
         return 0;
     }
-    std::fputs("usage: banco vuota|soldelle|costi|pausa [N]|tasto [N]|ingrandisci [N]|versione\n", stderr);
+    std::fputs("usage: banco vuota|testo|soldelle|costi|pausa [N]|tasto [N]|ingrandisci [N]|versione\n",
+               stderr);
     return 2;
 }

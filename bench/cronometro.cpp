@@ -1,6 +1,7 @@
-// Runs one command and reports, once it has ended, the wall time from its
-// start to its exit and its peak resident memory, on a line of its own
-// after whatever the command printed. How often to run what, and the
+// Runs one command and reports, once it has ended, as "key=value" lines
+// after whatever the command printed: the monotonic clock just before the
+// start (ms, the clock the command can read too), the wall time from its
+// start to its exit, its peak resident memory and its exit status. How often to run what, and the
 // statistics, are left to the caller.
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -37,7 +38,8 @@ int main(int argc, char *argv[])
     }
     const auto fine = std::chrono::steady_clock::now();
     const int esito = WIFEXITED(stato) ? WEXITSTATUS(stato) : 128 + WTERMSIG(stato);
-    std::printf("cronometro: %.3f ms %ld KiB %d\n",
-                std::chrono::duration<double, std::milli>(fine - inizio).count(), uso.ru_maxrss, esito);
+    using ms = std::chrono::duration<double, std::milli>;
+    std::printf("avvio=%.3f\nuscita=%.3f\npicco_kib=%ld\nesito=%d\n", ms(inizio.time_since_epoch()).count(),
+                ms(fine - inizio).count(), uso.ru_maxrss, esito);
     return esito;
 }

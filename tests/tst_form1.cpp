@@ -431,12 +431,13 @@ private slots:
                 const QSize gif = QImageReader(voce.testo).size();
                 QVERIFY2(std::min(figura.width(), figura.height()) >= std::ceil(g.width() * rapporto),
                          qPrintable(dove));
-                QVERIFY2(immaginiSbagliate(f).isEmpty(), qPrintable(immaginiSbagliate(f)));
                 // At the design size on an ordinary screen, the 1x GIF it has always shown.
                 if (scala == 1 && rapporto == 1)
                     QCOMPARE(figura, gif);
             }
         }
+        const QString sbagliate = immaginiSbagliate(f);
+        QVERIFY2(sbagliate.isEmpty(), qPrintable(sbagliate));
     }
 
     // Run on a screen of pixel ratio 2: the coins come from the larger

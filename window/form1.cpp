@@ -2,12 +2,17 @@
 
 #include "accessibile.h"
 #include "disposizione.h"
+#include "monetepronte.h"
 #include "tastiera.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QImage>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
@@ -41,16 +46,74 @@ int scalato(int twips, double s)
     return qRound(twips * s / d::twipsPerPixel);
 }
 
-QFont carattere(const d::Carattere &c, double s = 1)
+// "MS Sans Serif" where it is installed, else the first installed font of
+// its width, which keeps every text inside its box (the usual DejaVu
+// fallback is too wide). Naming an installed family spares Qt building a
+// fallback list for a family that is not there, once per style.
+const QString &famiglia()
+{
+    static const QString scelta = [] {
+        const QStringList installate = QFontDatabase::families();
+        for (const char *nome : {"MS Sans Serif", "Liberation Sans", "Arial", "Helvetica", "Nimbus Sans"})
+            if (installate.contains(QLatin1String(nome), Qt::CaseInsensitive))
+                return QString::fromLatin1(nome);
+        return QStringLiteral("MS Sans Serif");
+    }();
+    return scelta;
+}
+
+QFont carattereDi(const d::Carattere &c, QFont::StyleStrategy strategia, double s = 1)
 {
     // Pixel sizes at 96 dots per inch keep the texts in proportion to the
     // twips-based layout whatever the screen's own DPI setting says.
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font(famiglia());
+    font.setStyleStrategy(strategia);
     font.setPixelSize(qRound(c.punti * 96 / 72 * s));
     font.setBold(c.stile & d::grassetto);
     font.setItalic(c.stile & d::corsivo);
     return font;
 }
+
+// Whether the chosen font has every character of the layout's texts; the
+// drill's own texts are plain ASCII. Then no text needs a glyph from another
+// font, and the window spares Qt looking up fallback fonts for each face.
+// The check uses the face of the default font, which the window loads anyway.
+bool senzaFusione()
+{
+    static const bool basta = [] {
+        const QFontMetrics metrica(carattereDi(d::predefinito, QFont::NoFontMerging));
+        for (const auto &voce : d::voci)
+            if (voce.tipo != d::immagine)
+                for (const char32_t c : QString::fromUtf8(voce.testo).toUcs4())
+                    if (!metrica.inFontUcs4(c))
+                        return false;
+        return true;
+    }();
+    return basta;
+}
+
+QFont carattere(const d::Carattere &c, double s = 1)
+{
+    return carattereDi(c, senzaFusione() ? QFont::NoFontMerging : QFont::PreferDefault, s);
+}
+
+// While the controls are built, the window's font is the application's: a
+// line edit lays out its text in the application's font before it takes its
+// own, and would load a face that is never painted. The desktop's font comes
+// back at the end, for the fields' context menus.
+class CaratterePrestato {
+public:
+    explicit CaratterePrestato(const QFont &font) : desktop(QApplication::font())
+    {
+        QApplication::setFont(font);
+    }
+    ~CaratterePrestato() { QApplication::setFont(desktop); }
+    CaratterePrestato(const CaratterePrestato &) = delete;
+    CaratterePrestato &operator=(const CaratterePrestato &) = delete;
+
+private:
+    QFont desktop;
+};
 
 // The decimal separator of the user's locale, read once for the drill.
 std::string separatoreLocale()
@@ -215,11 +278,6 @@ QWidget *Form1::creaPulsante(const d::Voce &voce)
 
 void Form1::costruisci()
 {
-    // Where "MS Sans Serif" is missing, fonts of its width keep every text
-    // inside its box; the usual DejaVu fallback is too wide.
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                                QStringLiteral("Helvetica"), QStringLiteral("Nimbus Sans")});
     setWindowTitle(QStringLiteral("Soldelle"));
     setFont(carattere(d::predefinito));
     // The window grows, the layout with it; it never shrinks below the
@@ -229,6 +287,7 @@ void Form1::costruisci()
     auto *schermoIntero = new QShortcut(QKeySequence(Qt::Key_F11), this);
     connect(schermoIntero, &QShortcut::activated, this,
             [this] { setWindowState(windowState() ^ Qt::WindowFullScreen); });
+    const CaratterePrestato prestito(font());
 
     annuncio = accessibile::creaAnnuncio(this);
 
@@ -315,13 +374,15 @@ void Form1::adatta(QWidget *controllo, const d::Voce &voce)
         controllo->setFont(font);
 }
 
-// The picture of a coin for a slot `lato` device pixels wide: its 1x GIF
+// The picture of a coin for a slot `lato` device pixels wide: its 1x picture
 // while that has the pixels, otherwise the smallest larger drawing there is
-// (the largest, past them all). Each is decoded the first time it is needed.
+// (the largest, past them all). The 1x pixels are compiled in; a larger
+// drawing is decoded the first time it is needed.
 QPixmap Form1::figuraMoneta(const QString &gif, int lato)
 {
+    const auto *pronta = immaginePronta(gif.toStdString());
+    const QSize misura = pronta ? QSize(pronta->larghezza, pronta->altezza) : QImageReader(gif).size();
     QString scelta = gif;
-    const QSize misura = QImageReader(gif).size();
     if (std::min(misura.width(), misura.height()) < lato) {
         const QFileInfo file(gif);
         const QString prefisso = file.completeBaseName() + QLatin1Char('-');
@@ -337,8 +398,14 @@ QPixmap Form1::figuraMoneta(const QString &gif, int lato)
                          .arg(basta == lati.end() ? lati.back() : *basta);
     }
     auto [figura, nuova] = figure.try_emplace(scelta);
-    if (nuova)
-        figura->second.load(scelta);
+    if (nuova) {
+        if (scelta == gif && pronta)
+            figura->second = QPixmap::fromImage(
+                QImage(reinterpret_cast<const uchar *>(pronta->pixel), pronta->larghezza, pronta->altezza,
+                       pronta->larghezza * 4, QImage::Format_ARGB32_Premultiplied));
+        else
+            figura->second.load(scelta);
+    }
     return figura->second;
 }
 

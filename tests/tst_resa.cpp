@@ -1,0 +1,135 @@
+// The window as it is drawn, pixel for pixel: whole-window renderings and
+// the picture of every coin slot, compared with reference renderings
+// committed in tests/rese/. Setting SOLDELLE_RESE_NUOVE=1 (`make rese`)
+// writes the references anew instead of comparing, for when the look changes
+// on purpose; review the pictures before committing them.
+#include "finestravera.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QtTest>
+
+using namespace soldelle;
+using namespace soldelle::prova;
+namespace d = soldelle::disposizione;
+
+namespace {
+
+bool scriviNuove()
+{
+    return qEnvironmentVariableIntValue("SOLDELLE_RESE_NUOVE") == 1;
+}
+
+// Compares with the reference of that name, or writes it. A mismatch leaves
+// the rendering beside the build for a look.
+void confronta(const QImage &resa, const QString &nome)
+{
+    const QString percorso = QStringLiteral(SOLDELLE_RESE "/%1.png").arg(nome);
+    const QImage attesa = QImage(percorso).convertToFormat(QImage::Format_ARGB32);
+    const QImage avuta = resa.convertToFormat(QImage::Format_ARGB32);
+    if (scriviNuove()) {
+        QVERIFY2(avuta.save(percorso), qPrintable(percorso));
+        return;
+    }
+    QVERIFY2(!attesa.isNull(), qPrintable(percorso + " is missing: make rese writes it"));
+    QCOMPARE(avuta.size(), attesa.size());
+    int diversi = 0;
+    for (int y = 0; y < avuta.height(); ++y)
+        for (int x = 0; x < avuta.width(); ++x)
+            diversi += avuta.pixel(x, y) != attesa.pixel(x, y);
+    if (diversi > 0)
+        avuta.save(QDir::current().absoluteFilePath(nome + QStringLiteral("-avuta.png")));
+    QVERIFY2(diversi == 0, qPrintable(QStringLiteral("%1: %2 pixels differ").arg(nome).arg(diversi)));
+}
+
+// Fixed texts in every field, so the rendering does not depend on the draw.
+void testiFissi(Form1 &f)
+{
+    f.scrivi(Controllo::Text1, "3.88");
+    f.scrivi(Controllo::Text2, "ESATTO!!");
+    f.scrivi(Controllo::Text3, "12,345");
+    f.scrivi(Controllo::Text4, "7");
+    f.scrivi(Controllo::Text5, "3");
+    f.scrivi(Controllo::Text6, "4");
+    f.scrivi(Controllo::Text7, "Bravo! Ancora una?");
+}
+
+void mostraMonete(Form1 &f, bool visibili)
+{
+    for (const auto &taglio : tagli) {
+        f.mostra(taglio.primo, visibili);
+        f.mostra(taglio.secondo, visibili);
+    }
+}
+
+} // namespace
+
+class TestResa : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Before any window is built.
+    void initTestCase() { desktop = QApplication::font(); }
+
+    void finestra_data()
+    {
+        QTest::addColumn<bool>("monete");
+        QTest::addColumn<bool>("nascosti");
+        QTest::newRow("tutte-le-monete") << true << true;
+        QTest::newRow("nessuna-moneta") << false << true;
+        QTest::newRow("come-all-inizio") << false << false;
+    }
+
+    // The window with every coin slot shown or none, and with the hidden
+    // fields and "Ancora" shown or left as at the start.
+    void finestra()
+    {
+        QFETCH(bool, monete);
+        QFETCH(bool, nascosti);
+        Aperta a;
+        testiFissi(a.f);
+        mostraMonete(a.f, monete);
+        for (const auto c : {Controllo::Text1, Controllo::Text2, Controllo::Text7, Controllo::Command13})
+            a.f.mostra(c, nascosti);
+        confronta(a.f.grab().toImage(), QString::fromLatin1(QTest::currentDataTag()));
+    }
+
+    // The picture each slot holds, at its own size, and the slot as drawn.
+    void immagini()
+    {
+        Aperta a;
+        mostraMonete(a.f, true);
+        for (const auto &voce : d::voci) {
+            if (voce.tipo != d::immagine)
+                continue;
+            auto *immagine = a.f.findChild<QLabel *>(voce.nome);
+            QVERIFY2(immagine, voce.nome);
+            const QString nome = QString::fromLatin1(voce.nome);
+            const QImage mostrata = immagine->pixmap().toImage();
+            confronta(mostrata, nome + QStringLiteral("-immagine"));
+            // The pixels are the embedded GIF's, as Qt decodes it.
+            const auto premoltiplicata = QImage::Format_ARGB32_Premultiplied;
+            QCOMPARE(mostrata.convertToFormat(premoltiplicata),
+                     QImage(QString::fromUtf8(voce.testo)).convertToFormat(premoltiplicata));
+            confronta(immagine->grab().toImage(), nome);
+        }
+    }
+
+    // Building the window leaves the application's font as it was, so
+    // menus and dialogs keep the desktop's font.
+    void caratteriApplicazione()
+    {
+        QCOMPARE(QApplication::font(), desktop);
+        Form1 f;
+        QCOMPARE(QApplication::font(), desktop);
+        QCOMPARE(QApplication::font().family(), desktop.family());
+    }
+
+private:
+    QFont desktop;
+};
+
+QTEST_MAIN(TestResa)
+#include "tst_resa.moc"
