@@ -17,7 +17,11 @@ build: configure
 run: build
 	$(BUILD)/soldelle
 
-test: build
+# Every test: with the picture generator and the benchmark programs built,
+# CTest also redraws assets/ and compares it byte for byte.
+test: deps
+	cmake -S . -B $(BUILD) -DSOLDELLE_TOOLS=ON -DSOLDELLE_BENCH=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # The real program in a virtual X server, photographed for the README.

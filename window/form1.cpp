@@ -338,12 +338,16 @@ void Form1::costruisci()
 // At the design size that is exactly the table's pixels.
 void Form1::disponi()
 {
+    const double rapporto = devicePixelRatioF();
+    if (size() == dispostaPer && rapporto == rapportoDisposto)
+        return;
+    dispostaPer = size();
+    rapportoDisposto = rapporto;
     const QSize progetto = minimumSize();
     scala_ =
         std::max(1.0, std::min(double(width()) / progetto.width(), double(height()) / progetto.height()));
     const QPoint origine((width() - qRound(progetto.width() * scala_)) / 2,
                          (height() - qRound(progetto.height() * scala_)) / 2);
-    const double rapporto = devicePixelRatioF();
     for (const auto &[w, voce] : posti) {
         w->setGeometry(QRect(origine + QPoint(scalato(voce->sinistra, scala_), scalato(voce->alto, scala_)),
                              QSize(scalato(voce->larghezza, scala_), scalato(voce->altezza, scala_))));

@@ -77,6 +77,10 @@ private:
     std::vector<std::pair<QWidget *, const soldelle::disposizione::Voce *>> posti; // every control's row
     std::map<QString, QPixmap> figure; // decoded coin pictures, by resource
     double scala_ = 1;
+    // What the controls were last laid out for: the layout depends on
+    // nothing else, so the same size on the same screen is not laid out again.
+    QSize dispostaPer;
+    double rapportoDisposto = 0;
     bool seguoSchermo = false; // following the window's moves between screens
     soldelle::Esercizio esercizio_;
     std::chrono::milliseconds durataPausa{1500};
