@@ -1,6 +1,7 @@
 #include "esercizio.h"
 
 #include "confronto.h"
+#include "elenco.h"
 
 #include <utility>
 
@@ -54,6 +55,22 @@ void Esercizio::digita(char c)
     finestra.scrivi(Controllo::Text3, risposta_);
 }
 
+void Esercizio::cancella()
+{
+    if (inPausa_ || risposta_.empty())
+        return;
+    risposta_.pop_back();
+    finestra.scrivi(Controllo::Text3, risposta_);
+}
+
+void Esercizio::svuota()
+{
+    if (inPausa_)
+        return;
+    risposta_.clear();
+    finestra.scrivi(Controllo::Text3, risposta_);
+}
+
 void Esercizio::verifica()
 {
     if (inPausa_)
@@ -94,6 +111,7 @@ void Esercizio::nuovaEstrazione()
     totale_ = soldelle::totale(pezzi_);
     finestra.scrivi(Controllo::Text1, testoImporto(totale_, separatore));
     mostraPezzi();
+    finestra.annunciaMonete(elencoMonete(pezzi_));
 }
 
 void Esercizio::mostraPezzi()

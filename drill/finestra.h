@@ -64,6 +64,11 @@ public:
     // its events. Returns false when the window is closing meanwhile, so the
     // caller stops instead of working on a window that is going away.
     virtual bool attesa() = 0;
+
+    // A new set is on the table: its coins in words, for a learner who does
+    // not see the pictures. The window has them spoken once and keeps them
+    // where they can be read again.
+    virtual void annunciaMonete(const std::string &elenco) = 0;
 };
 
 } // namespace soldelle

@@ -12,6 +12,7 @@ pacchetti=(
     clang-format
     xvfb xauth xdotool imagemagick x11-utils python3
     dpkg-dev desktop-file-utils appstream
+    dbus at-spi2-core python3-pyatspi python3-gi
     lintian devscripts binutils
 )
 

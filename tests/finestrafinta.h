@@ -41,6 +41,8 @@ public:
         return !chiusa;
     }
 
+    void annunciaMonete(const std::string &elenco) override { annunci.push_back(elenco); }
+
     bool visibile(Controllo c) const { return visibili.count(c) != 0; }
     std::string testo(Controllo c) const { return leggi(c); }
 
@@ -49,6 +51,7 @@ public:
     std::function<void()> durantePausa; // what the learner does while the feedback shows
     bool chiusa = false;                // the window closes during the pause
     int pause = 0;
+    std::vector<std::string> annunci; // every coin list the drill gave, in turn
 };
 
 using Serie = std::array<int, 8>;

@@ -1,5 +1,6 @@
 // The turn cycle and the judging of answers, driven through a recording fake
 // of the window.
+#include "elenco.h"
 #include "finestrafinta.h"
 
 #include <QtTest>
@@ -102,6 +103,69 @@ private slots:
         QCOMPARE(banco.esercizio->risposta(), "2,5");
         banco.scrivi(",,0");
         QCOMPARE(banco.testo(C::Text3), "2,5,,0");
+    }
+
+    void correzione()
+    {
+        // A slip taken back leaves exactly what "Ok" then judges.
+        Banco banco;
+        banco.esercizio->cancella(); // nothing typed: nothing to take back
+        QCOMPARE(banco.testo(C::Text3), "");
+        banco.scrivi("37");
+        banco.esercizio->cancella();
+        QCOMPARE(banco.testo(C::Text3), "3");
+        QCOMPARE(banco.esercizio->risposta(), "3");
+        banco.esercizio->verifica();
+        QCOMPARE(banco.esercizio->esatte(), 1);
+
+        banco.scrivi("2,");
+        banco.esercizio->svuota();
+        QCOMPARE(banco.testo(C::Text3), "");
+        banco.esercizio->verifica(); // an emptied entry is no answer
+        QCOMPARE(banco.finestra.pause, 1);
+        banco.rispondi("2,5");
+        QCOMPARE(banco.esercizio->esatte(), 2);
+    }
+
+    void elenco_data()
+    {
+        QTest::addColumn<Serie>("serie");
+        QTest::addColumn<QString>("detto");
+        QTest::newRow("nessuna") << nessuna << "Nessuna moneta";
+        QTest::newRow("una sola") << Serie{0, 0, 0, 0, 0, 0, 0, 1} << "1 moneta da 1 cent";
+        QTest::newRow("singolare e plurale")
+            << Serie{1, 0, 0, 0, 2, 0, 0, 0} << "1 moneta da 2 euro, 2 monete da 10 cent";
+        QTest::newRow("tutte") << tutte
+                               << "2 monete da 2 euro, 2 monete da 1 euro, 2 monete da 50 cent, "
+                                  "2 monete da 20 cent, 2 monete da 10 cent, 2 monete da 5 cent, "
+                                  "2 monete da 2 cent, 2 monete da 1 cent";
+    }
+    void elenco()
+    {
+        QFETCH(Serie, serie);
+        QFETCH(QString, detto);
+        Pezzi pezzi;
+        for (int k = 1; k <= 8; ++k)
+            pezzi[k] = std::int16_t(serie[std::size_t(k - 1)]);
+        QCOMPARE(QString::fromStdString(elencoMonete(pezzi)), detto);
+    }
+
+    void monetePerOgniSerie()
+    {
+        // Spoken once per set: a wrong answer keeps the set and says nothing
+        // new; a right one, and a new game, bring a new list.
+        Banco banco({treEuro, nessuna});
+        const std::vector<std::string> prima{"1 moneta da 2 euro, 1 moneta da 1 euro"};
+        QCOMPARE(banco.finestra.annunci, prima);
+        banco.rispondiSbagliato();
+        QCOMPARE(banco.finestra.annunci, prima);
+        banco.rispondiGiusto();
+        QCOMPARE(banco.finestra.annunci.size(), std::size_t(2));
+        QCOMPARE(banco.finestra.annunci.back(), "Nessuna moneta");
+        for (int n = 0; n < 8; ++n)
+            banco.rispondiSbagliato();
+        banco.esercizio->ricomincia();
+        QCOMPARE(banco.finestra.annunci.size(), std::size_t(3));
     }
 
     // Entries the keypad can produce and how they are judged, under the
@@ -262,6 +326,8 @@ private slots:
         Banco banco;
         banco.finestra.durantePausa = [&] {
             banco.esercizio->digita('7');
+            banco.esercizio->cancella();
+            banco.esercizio->svuota();
             banco.esercizio->verifica();
             banco.esercizio->ricomincia();
             QCOMPARE(banco.testo(C::Text3), "3");

@@ -1,8 +1,10 @@
-// The live window under 20,000 random clicks: after every click, and during
-// the feedback pauses, the fields, the coin pictures and the drill's counts
-// must still tell one story, and the process must stop growing once warm.
+// The live window under 20,000 random clicks and key presses: after every
+// one, and during the feedback pauses, the fields, the coin pictures and the
+// drill's counts must still tell one story, and the process must stop
+// growing once warm.
 #include "finestravera.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -16,7 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <deque>
-#include <optional>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -102,7 +104,8 @@ private:
 
     void passo();
     void pianifica();
-    void premi(QPushButton *p, std::optional<QPoint> nellaFinestra = {});
+    void premi(QPushButton *p, const std::function<void()> &come = {});
+    void tastoCasuale();
     void clicAltrove();
     void durantePausa();
     void segnala(const QString &errore);
@@ -115,7 +118,7 @@ private:
     std::vector<QPushButton *> tasti; // "0" to "9" and ","
     std::vector<QPushButton *> pulsanti;
     std::vector<QWidget *> altri; // every control but the buttons
-    QPushButton *ok = nullptr, *ancora = nullptr;
+    QPushButton *ok = nullptr, *ancora = nullptr, *correzione = nullptr;
     std::array<QLineEdit *, 8> text{}; // text[1] is Text1
     QTimer nellaPausa;
 
@@ -129,7 +132,7 @@ private:
     QString guasto;                 // the first inconsistency seen between two checks
 
     std::deque<QString> registro;
-    int giudizi = 0, ripartenze = 0, corrette = 0, cliccateInPausa = 0, altrove = 0;
+    int giudizi = 0, ripartenze = 0, corrette = 0, cliccateInPausa = 0, altrove = 0, tastiPremuti = 0;
 };
 
 void TestScimmia::initTestCase()
@@ -144,14 +147,19 @@ void TestScimmia::initTestCase()
     f->setDurataPausa(1ms);
     f->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    // Key presses go to the focus, which only an active window has.
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
 
     for (auto *tasto : tastiera(*f))
         tasti.push_back(tasto);
     ok = f->findChild<QPushButton *>("Command1");
     ancora = f->findChild<QPushButton *>("Command13");
+    correzione = f->findChild<QPushButton *>("Command14");
     pulsanti = tasti;
     pulsanti.push_back(ok);
     pulsanti.push_back(ancora);
+    pulsanti.push_back(correzione);
     for (auto *p : pulsanti)
         QVERIFY(p);
     for (int i = 1; i <= 7; ++i)
@@ -193,15 +201,16 @@ void TestScimmia::clicCasuali()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const auto allaFine = memoria();
     qInfo("%d clicks in %lld ms: %d verdicts, %d restarts, %d correct answers typed, %d clicks in a "
-          "pause, %d off the buttons; memory %lld then %lld bytes",
+          "pause, %d off the buttons, %d keys; memory %lld then %lld bytes",
           numeroClic, orologio.elapsed(), giudizi, ripartenze, corrette, cliccateInPausa, altrove,
-          dopoRiscaldamento, allaFine);
+          tastiPremuti, dopoRiscaldamento, allaFine);
 
     // A monkey that never got anywhere would prove nothing.
     QVERIFY2(giudizi >= 100 && ripartenze >= 100, "too few games played to the verdict");
     QVERIFY2(corrette >= 500, "too few correct answers");
     QVERIFY2(cliccateInPausa >= 200, "too few clicks landed inside a pause");
     QVERIFY2(altrove >= 500, "too few clicks off the buttons");
+    QVERIFY2(tastiPremuti >= 2000, "too few keys pressed");
 
     QVERIFY(dopoRiscaldamento > 0 && allaFine > 0);
     QVERIFY2(allaFine - dopoRiscaldamento <= crescitaTollerata,
@@ -212,6 +221,10 @@ void TestScimmia::passo()
 {
     if (probabile(0.05))
         return clicAltrove();
+    if (coda.empty() && probabile(0.2))
+        return tastoCasuale();
+    if (coda.empty() && probabile(0.04))
+        return premi(correzione);
     if (ancora->isVisible() && probabile(0.15))
         return premi(ancora);
     if (coda.empty() && voce.isEmpty() && probabile(0.5))
@@ -220,7 +233,17 @@ void TestScimmia::passo()
         if (!probabile(0.03)) {
             auto *p = coda.front();
             coda.pop_front();
-            return premi(p);
+            if (!probabile(0.3))
+                return premi(p);
+            // The same answer typed on the keyboard.
+            const auto testo = p == ok ? QStringLiteral("\r") : p->text();
+            const auto codice = p == ok            ? Qt::Key_Return
+                                : p->text() == "," ? Qt::Key_Comma
+                                                   : Qt::Key(Qt::Key_0 + p->text().toInt());
+            return premi(p, [this, codice, testo] {
+                QTest::sendKeyEvent(QTest::Press, f->windowHandle(), codice, testo, {});
+                QTest::sendKeyEvent(QTest::Release, f->windowHandle(), codice, testo, {});
+            });
         }
         coda.clear(); // a slip of the finger, and the answer goes astray
     }
@@ -240,7 +263,7 @@ void TestScimmia::pianifica()
     coda.push_back(ok);
 }
 
-void TestScimmia::premi(QPushButton *p, std::optional<QPoint> nellaFinestra)
+void TestScimmia::premi(QPushButton *p, const std::function<void()> &come)
 {
     const auto &e = f->esercizio();
     const bool giudicata = p == ok && !voce.isEmpty();
@@ -251,8 +274,8 @@ void TestScimmia::premi(QPushButton *p, std::optional<QPoint> nellaFinestra)
             nellaPausa.start();
     }
     annota(p->text());
-    if (nellaFinestra)
-        QTest::mouseClick(f->windowHandle(), Qt::LeftButton, {}, *nellaFinestra);
+    if (come)
+        come();
     else
         QTest::mouseClick(p, Qt::LeftButton);
     nellaPausa.stop();
@@ -277,16 +300,86 @@ void TestScimmia::premi(QPushButton *p, std::optional<QPoint> nellaFinestra)
             ++giudizi;
             esatteAlGiudizio = e.esatte();
         }
+    } else if (p == correzione) {
+        voce.chop(1);
     } else if (p != ok) {
         voce += p->text();
     }
+}
+
+namespace {
+
+struct Tasto {
+    Qt::Key codice;
+    Qt::KeyboardModifiers modificatori;
+    QString testo;
+};
+
+Tasto tastoA(std::mt19937 &caso)
+{
+    static const std::vector<Tasto> tutti = [] {
+        std::vector<Tasto> t;
+        for (int c = 0; c <= 9; ++c) {
+            t.push_back({Qt::Key(Qt::Key_0 + c), {}, QString::number(c)});
+            t.push_back({Qt::Key(Qt::Key_0 + c), Qt::KeypadModifier, QString::number(c)});
+        }
+        t.push_back({Qt::Key_Comma, {}, ","});
+        t.push_back({Qt::Key_Period, {}, "."});
+        t.push_back({Qt::Key_Period, Qt::KeypadModifier, "."});
+        t.push_back({Qt::Key_Return, {}, "\r"});
+        t.push_back({Qt::Key_Enter, Qt::KeypadModifier, "\r"});
+        t.push_back({Qt::Key_Backspace, {}, "\b"});
+        t.push_back({Qt::Key_Escape, {}, "\x1b"});
+        t.push_back({Qt::Key_Tab, {}, "\t"});
+        t.push_back({Qt::Key_Backtab, Qt::ShiftModifier, ""});
+        t.push_back({Qt::Key_Space, {}, " "});
+        t.push_back({Qt::Key_A, {}, "a"});
+        t.push_back({Qt::Key_X, {}, "x"});
+        return t;
+    }();
+    return tutti[std::uniform_int_distribution<std::size_t>(0, tutti.size() - 1)(caso)];
+}
+
+} // namespace
+
+// A random key, through the window as a real one: the keys that stand for a
+// button count as that button, Space as the button with the focus.
+void TestScimmia::tastoCasuale()
+{
+    ++tastiPremuti;
+    const auto t = tastoA(caso);
+    const auto sola = [this, t] {
+        QTest::sendKeyEvent(QTest::Press, f->windowHandle(), t.codice, t.testo, t.modificatori);
+        QTest::sendKeyEvent(QTest::Release, f->windowHandle(), t.codice, t.testo, t.modificatori);
+    };
+    QPushButton *come = nullptr;
+    if (t.testo.size() == 1 && t.testo[0].isDigit())
+        come = tastoPer(*f, t.testo[0]);
+    else if (t.testo == "," || t.testo == ".")
+        come = tastoPer(*f, QLatin1Char(','));
+    else if (t.codice == Qt::Key_Return || t.codice == Qt::Key_Enter)
+        come = ok;
+    else if (t.codice == Qt::Key_Backspace)
+        come = correzione;
+    else if (t.codice == Qt::Key_Space)
+        come = qobject_cast<QPushButton *>(QApplication::focusWidget());
+    if (come && t.codice == Qt::Key_Space)
+        // Space is Qt's own, sent to the button as Qt's tests do: through
+        // the window it is sometimes lost after a click off the buttons.
+        return premi(come, [come] { QTest::keyClick(come, Qt::Key_Space); });
+    if (come)
+        return premi(come, sola);
+    annota(QLatin1Char('<') + t.testo.toHtmlEscaped() + QLatin1Char('>'));
+    if (t.codice == Qt::Key_Escape)
+        voce.clear();
+    sola();
 }
 
 void TestScimmia::clicAltrove()
 {
     std::vector<QWidget *> visibili;
     for (auto *w : altri)
-        if (w->isVisible())
+        if (w->isVisible() && !w->geometry().isEmpty())
             visibili.push_back(w);
     const auto r = uno(visibili)->geometry();
     const QPoint punto(std::uniform_int_distribution(r.left(), r.right())(caso),
@@ -295,7 +388,7 @@ void TestScimmia::clicAltrove()
     // there, and a disabled field takes it without a warning.
     auto *colpito = f->childAt(punto);
     if (auto *p = qobject_cast<QPushButton *>(colpito))
-        return premi(p, punto);
+        return premi(p, [this, punto] { QTest::mouseClick(f->windowHandle(), Qt::LeftButton, {}, punto); });
     ++altrove;
     annota(QLatin1Char('@') + (colpito ? colpito->objectName() : QStringLiteral("Form1")));
     QTest::mouseClick(f->windowHandle(), Qt::LeftButton, {}, punto);
@@ -314,10 +407,17 @@ void TestScimmia::durantePausa()
         for (auto *p : pulsanti)
             if (p->isVisible())
                 visibili.push_back(p);
-        auto *p = uno(visibili);
-        annota(QLatin1Char('(') + p->text() + QLatin1Char(')'));
         ++cliccateInPausa;
-        QTest::mouseClick(p, Qt::LeftButton);
+        if (probabile(0.5)) {
+            const auto t = tastoA(caso);
+            annota(QStringLiteral("(<%1>)").arg(t.testo.toHtmlEscaped()));
+            QTest::sendKeyEvent(QTest::Press, f->windowHandle(), t.codice, t.testo, t.modificatori);
+            QTest::sendKeyEvent(QTest::Release, f->windowHandle(), t.codice, t.testo, t.modificatori);
+        } else {
+            auto *p = uno(visibili);
+            annota(QLatin1Char('(') + p->text() + QLatin1Char(')'));
+            QTest::mouseClick(p, Qt::LeftButton);
+        }
         segnala(incoerenza(true));
     }
 }

@@ -14,7 +14,7 @@ namespace soldelle::disposizione {
 enum class Tipo { pulsante, campo, etichetta, immagine };
 
 // What a push button does when clicked.
-enum class Azione { nessuna, tasto, ok, ancora };
+enum class Azione { nessuna, tasto, ok, ancora, cancella };
 
 enum Opzione : unsigned {
     centrato = 1u << 0,
@@ -69,9 +69,10 @@ inline constexpr std::array voci = {
     Voce{"Text6",     campo,     7200, 1320,  495, 285, "",         medio,           centrato | soloLettura,                         "Risposte errate"},
     Voce{"Text5",     campo,     7200,  960,  495, 285, "",         medio,           centrato | soloLettura,                         "Risposte esatte"},
     Voce{"Text4",     campo,      240,  960,  375, 375, "",         medio,           centrato | senzaBordo | sfondoBarre | soloLettura, "Turno"},
-    Voce{"Command1",  pulsante,  4024, 4440,  840, 375, "Ok",       medio,           0,                                              "Conferma", Azione::ok},
+    Voce{"Command1",  pulsante,  4024, 4440,  840, 375, "Ok",       medio,           0,                                              "Ok, conferma", Azione::ok},
     Voce{"Text3",     campo,     3552, 3720, 1815, 555, "",         grande,          centrato | disabilitato,                        "Risposta"},
-    Voce{"Command12", pulsante,  6132, 3195,  255, 375, ",",        piccolo,          0,                                              "Virgola", Azione::tasto, ','},
+    Voce{"Command14", pulsante,  5472, 3810,  375, 375, "←",        medio,           0,                                              "Cancella", Azione::cancella},
+    Voce{"Command12", pulsante,  6132, 3195,  255, 375, ",",        piccolo,          0,                                              "Virgola (,)", Azione::tasto, ','},
     Voce{"Command11", pulsante,  2532, 3195,  255, 375, "0",        piccolo,          0,                                              "0", Azione::tasto, '0'},
     Voce{"Command2",  pulsante,  2892, 3195,  255, 375, "1",        piccolo,          0,                                              "1", Azione::tasto, '1'},
     Voce{"Command3",  pulsante,  3252, 3195,  255, 375, "2",        piccolo,          0,                                              "2", Azione::tasto, '2'},
@@ -88,7 +89,7 @@ inline constexpr std::array voci = {
     Voce{"Label3",    etichetta, 6240, 1320,  855, 255, "Errate :", medio,           0,                                              "Errate"},
     Voce{"Label2",    etichetta, 6240,  960,  855, 255, "Esatte :", medio,           0,                                              "Esatte"},
     Voce{"Image21",   immagine,  4680, 2040,  705, 705, moneta(6),             {}, nascosto,                                         "Moneta da 2 cent"},
-    Voce{"Label1",    etichetta,    0,  240, 8415, 495, "Calcola l'importo corrispondente alle seguenti soldelle :", {13.5, grassetto | corsivo}, centrato, "Istruzioni"},
+    Voce{"Label1",    etichetta,    0,  240, 8415, 495, "Calcola l'importo corrispondente alle seguenti soldelle :", {13.5, grassetto | corsivo}, centrato, "Calcola l'importo corrispondente alle seguenti soldelle"},
     Voce{"Image24",   immagine,  2160, 2280,  705, 705, moneta(7),             {}, nascosto,                                         "Moneta da 1 cent"},
     Voce{"Image23",   immagine,  2794, 1080,  705, 705, moneta(7),             {}, nascosto,                                         "Moneta da 1 cent"},
     Voce{"Image20",   immagine,  5314, 1680,  705, 705, moneta(5),             {}, nascosto,                                         "Moneta da 5 cent"},
@@ -111,8 +112,8 @@ inline constexpr std::array voci = {
 // ones are skipped as they come. The focus starts on "9".
 inline constexpr std::array ordineFocus = {
     "Text1",    "Text2",    "Command10", "Command9", "Command8",  "Command7",  "Command6",
-    "Command5", "Command4", "Command3",  "Command2", "Command11", "Command12", "Text3",
-    "Command1", "Text4",    "Text5",     "Text6",    "Text7",     "Command13",
+    "Command5", "Command4", "Command3",  "Command2", "Command11", "Command12", "Command14",
+    "Text3",    "Command1", "Text4",     "Text5",    "Text6",     "Text7",     "Command13",
 };
 inline constexpr const char *focusIniziale = "Command10";
 

@@ -1,7 +1,9 @@
 #include "form1.h"
 
+#include "accessibile.h"
 #include "disposizione.h"
 #include "monetepronte.h"
+#include "tastiera.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,6 +14,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -125,7 +128,11 @@ QString nomeDi(std::string_view nome)
 
 QWidget *creaCampo(const d::Voce &voce, QWidget *padre)
 {
-    auto *campo = new QLineEdit(QString::fromUtf8(voce.testo), padre);
+    // Named before anything sends an accessibility event: Qt keeps the
+    // interface it makes then, and the right one depends on the name.
+    auto *campo = new QLineEdit(padre);
+    campo->setObjectName(nomeDi(voce.nome));
+    campo->setText(QString::fromUtf8(voce.testo));
     campo->setAlignment(voce.opzioni & d::centrato ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
     campo->setFrame(!(voce.opzioni & d::senzaBordo));
     campo->setReadOnly(voce.opzioni & d::soloLettura);
@@ -135,6 +142,8 @@ QWidget *creaCampo(const d::Voce &voce, QWidget *padre)
         tavolozza.setColor(QPalette::Base, tavolozza.color(QPalette::Button).darker(110));
         campo->setPalette(tavolozza);
     }
+    if (voce.opzioni & d::disabilitato)
+        accessibile::testoLeggibile(campo);
     return campo;
 }
 
@@ -233,6 +242,8 @@ static_assert(fatti::fileMonete.size() == tagli.size(), "one picture for each co
 Form1::Form1(std::unique_ptr<Caso> caso, QWidget *parent)
     : QWidget(parent), esercizio_(*this, separatoreLocale(), std::move(caso))
 {
+    setObjectName(QStringLiteral("Form1"));
+    accessibile::installa();
     costruisci();
     disponi();
     // The first turn is drawn before the window is first shown.
@@ -247,9 +258,15 @@ QWidget *Form1::creaPulsante(const d::Voce &voce)
     switch (voce.azione) {
     case d::Azione::tasto:
         connect(pulsante, &QPushButton::clicked, this, [this, c = voce.tasto] { esercizio_.digita(c); });
+        tasti[voce.tasto] = pulsante;
         break;
     case d::Azione::ok:
         connect(pulsante, &QPushButton::clicked, this, [this] { esercizio_.verifica(); });
+        ok = pulsante;
+        break;
+    case d::Azione::cancella:
+        connect(pulsante, &QPushButton::clicked, this, [this] { esercizio_.cancella(); });
+        correzione = pulsante;
         break;
     case d::Azione::ancora:
         connect(pulsante, &QPushButton::clicked, this, [this] { esercizio_.ricomincia(); });
@@ -272,6 +289,8 @@ void Form1::costruisci()
             [this] { setWindowState(windowState() ^ Qt::WindowFullScreen); });
     const CaratterePrestato prestito(font());
 
+    annuncio = accessibile::creaAnnuncio(this);
+
     std::map<QString, QWidget *> perNome;
     std::vector<std::pair<QWidget *, d::Tipo>> creati;
     for (const auto &voce : d::voci) {
@@ -286,6 +305,9 @@ void Form1::costruisci()
         w->setAccessibleName(QString::fromUtf8(voce.accessibile));
         if (voce.opzioni & d::nascosto)
             w->hide();
+        // The keys work wherever the focus is, even on a field that would
+        // take Backspace for itself.
+        w->installEventFilter(this);
         // The drill writes the fields' texts; each new text is fitted anew.
         if (auto *campo = qobject_cast<QLineEdit *>(w))
             connect(campo, &QLineEdit::textChanged, this, [this, campo, &voce] { adatta(campo, voce); });
@@ -309,6 +331,7 @@ void Form1::costruisci()
 
     for (std::size_t i = 0; i < controlli.size(); ++i)
         controlli[i] = perNome.at(nomeDi(nome(static_cast<Controllo>(i))));
+    accessibile::avvisiAggiornati(this);
 }
 
 // Every control at scale s, centred in the window: the table's twips times s.
@@ -445,6 +468,65 @@ bool Form1::attesa()
     ciclo.exec();
     pausa = nullptr;
     return !chiusa;
+}
+
+void Form1::annunciaMonete(const std::string &elenco)
+{
+    const auto testo = QString::fromStdString(elenco);
+    // Read again on demand with the entry display, where the answer goes.
+    controlli[static_cast<std::size_t>(Controllo::Text3)]->setAccessibleDescription(testo);
+    accessibile::annuncia(annuncio, testo);
+}
+
+bool Form1::tasto(const QKeyEvent &event)
+{
+    const auto t = tastiera::perIlGioco(event);
+    if (!t)
+        return false;
+    // Taken but ignored in the pause, as clicks are there.
+    if (esercizio_.inPausa())
+        return true;
+    switch (t->comando) {
+    case tastiera::Comando::digita:
+        premuto(tasti.at(t->carattere));
+        esercizio_.digita(t->carattere);
+        break;
+    case tastiera::Comando::cancella:
+        premuto(correzione);
+        esercizio_.cancella();
+        break;
+    case tastiera::Comando::svuota: esercizio_.svuota(); break;
+    case tastiera::Comando::conferma:
+        premuto(ok);
+        esercizio_.verifica();
+        break;
+    }
+    return true;
+}
+
+// The key's button shows pressed for a moment, as under a click.
+void Form1::premuto(QPushButton *pulsante)
+{
+    pulsante->setDown(true);
+    QTimer::singleShot(std::chrono::milliseconds(120), pulsante, [pulsante] { pulsante->setDown(false); });
+}
+
+void Form1::keyPressEvent(QKeyEvent *event)
+{
+    if (!tasto(*event))
+        QWidget::keyPressEvent(event);
+}
+
+bool Form1::eventFilter(QObject *oggetto, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && tasto(*static_cast<QKeyEvent *>(event)))
+        return true;
+    // A new palette, as under a change of desktop theme, brings its own
+    // faint disabled text.
+    if (event->type() == QEvent::PaletteChange &&
+        oggetto == controlli[static_cast<std::size_t>(Controllo::Text3)])
+        accessibile::testoLeggibile(static_cast<QWidget *>(oggetto));
+    return QWidget::eventFilter(oggetto, event);
 }
 
 void Form1::closeEvent(QCloseEvent *event)

@@ -1,10 +1,10 @@
 // The program's one window. It builds every control from the layout table,
 // lays the table out at the scale the window's size allows (fonts fitted to
 // their boxes, coin pictures as sharp as the screen needs), owns the drill
-// for its whole life, routes the clicks to it and carries out the drill's
-// window operations, including the feedback pause. Judging, counting and the
-// turn cycle are the drill's; where its coin sets come from is the caller's
-// choice.
+// for its whole life, routes the clicks and the keys to it and carries out
+// the drill's window operations, including the feedback pause and the
+// announcements for screen readers. Judging, counting and the turn cycle are
+// the drill's; where its coin sets come from is the caller's choice.
 #pragma once
 
 #include "esercizio.h"
@@ -25,7 +25,9 @@ struct Voce;
 }
 
 class QEventLoop;
+class QKeyEvent;
 class QLineEdit;
+class QPushButton;
 
 class Form1 : public QWidget, public soldelle::Finestra {
     Q_OBJECT
@@ -40,6 +42,7 @@ public:
     std::string leggi(soldelle::Controllo campo) const override;
     void mostra(soldelle::Controllo controllo, bool visibile) override;
     bool attesa() override;
+    void annunciaMonete(const std::string &elenco) override;
 
     const soldelle::Esercizio &esercizio() const { return esercizio_; }
 
@@ -52,6 +55,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *oggetto, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
@@ -62,8 +67,13 @@ private:
     QPixmap figuraMoneta(const QString &gif, int lato);
     QWidget *creaPulsante(const soldelle::disposizione::Voce &voce);
     QLineEdit *campo(soldelle::Controllo c) const;
+    bool tasto(const QKeyEvent &event);
+    void premuto(QPushButton *pulsante);
 
     std::array<QWidget *, soldelle::nomiControlli.size()> controlli{};
+    QWidget *annuncio = nullptr;         // speaks the coins to a screen reader
+    std::map<char, QPushButton *> tasti; // the key for each typed character
+    QPushButton *ok = nullptr, *correzione = nullptr;
     std::vector<std::pair<QWidget *, const soldelle::disposizione::Voce *>> posti; // every control's row
     std::map<QString, QPixmap> figure; // decoded coin pictures, by resource
     double scala_ = 1;

@@ -1,0 +1,180 @@
+#!/usr/bin/env python3
+"""Plays one game of the real program as a screen reader user hears it.
+
+Usage: lettore.py BINARY, on a running X server and a private session bus.
+An AT-SPI client listens for notifications being shown while it presses
+the buttons through their accessible actions: the coins of every new set,
+"ERRATO!!" for a wrong answer, "ESATTO!!" for a right one worked out from
+the spoken coins alone, and the verdict after ten answers; and no text event that gives the answer away.
+"""
+import os
+import re
+import subprocess
+import sys
+
+import pyatspi
+from gi.repository import GLib
+
+VALORI = {"2 euro": 200, "1 euro": 100, "50 cent": 50, "20 cent": 20,
+          "10 cent": 10, "5 cent": 5, "2 cent": 2, "1 cent": 1}
+GIUDIZI = ("OTTIMO", "DISTINTO", "BUONO", "DISCRETO", "SUFFICIENTE", "SCARSO", "NON SUFFICIENTE")
+
+detti = []  # the names of the notifications shown, in order
+testi = []  # (accessible name of the source, inserted text) of every text change
+
+
+def ascolta(evento):
+    try:
+        if evento.detail1 and evento.source.getRole() == pyatspi.ROLE_NOTIFICATION:
+            detti.append(evento.source.name)
+    except Exception:  # the object may be gone already
+        pass
+
+
+def scritto(evento):
+    try:
+        testi.append((evento.source.name, str(evento.any_data)))
+    except Exception:
+        pass
+
+
+def centesimi(elenco):
+    if elenco == "Nessuna moneta":
+        return 0
+    totale = 0
+    for parte in elenco.split(", "):
+        m = re.fullmatch(r"(\d+) monet[ae] da (.+)", parte)
+        if not m:
+            raise ValueError("not a coin list: " + elenco)
+        totale += int(m.group(1)) * VALORI[m.group(2)]
+    return totale
+
+
+def importo(c):
+    euro, resto = divmod(c, 100)
+    return str(euro) if resto == 0 else ("%d,%02d" % (euro, resto)).rstrip("0")
+
+
+def elenchi():
+    return [d for d in detti if d == "Nessuna moneta" or "moneta da" in d or "monete da" in d]
+
+
+def trova(nodo, nome):
+    if nodo is None:
+        return None
+    if nodo.getRole() == pyatspi.ROLE_PUSH_BUTTON and nodo.name == nome:
+        return nodo
+    for i in range(nodo.childCount):
+        trovato = trova(nodo.getChildAtIndex(i), nome)
+        if trovato:
+            return trovato
+    return None
+
+
+def applicazione(pid):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        try:
+            if app and app.get_process_id() == pid:
+                return app
+        except Exception:
+            pass
+    return None
+
+
+def partita(programma):
+    """The steps of the game; each yield waits until its test holds."""
+    ambiente = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    processo = subprocess.Popen([programma], env=ambiente)
+    try:
+        stato = {}
+        yield "the program in the accessibility tree", lambda: stato.setdefault("app", applicazione(processo.pid))
+        yield "the first coin list", lambda: elenchi()
+        app = stato["app"]
+        pulsanti = {}
+
+        def premi(nome):
+            if nome not in pulsanti:
+                pulsanti[nome] = trova(app, nome)
+                if pulsanti[nome] is None:
+                    raise RuntimeError("no button named " + nome)
+            pulsanti[nome].queryAction().doAction(0)
+
+        def rispondi(testo):
+            for c in testo:
+                premi("Virgola (,)" if c == "," else c)
+                yield None
+            premi("Ok, conferma")
+
+        prima = len(detti)
+        yield from rispondi("99")  # no set is worth 99 euro
+        yield '"ERRATO!!"', lambda: "ERRATO!!" in detti[prima:]
+        for _ in range(9):  # the pause of 1.5 s
+            yield None
+        prima, elenco = len(detti), elenchi()[-1]
+        yield from rispondi(importo(centesimi(elenco)))
+        yield '"ESATTO!!"', lambda: "ESATTO!!" in detti[prima:]
+        yield "the next coin list", lambda: any(d in elenchi() for d in detti[prima:] if d != "ESATTO!!")
+        for n in range(8):
+            for _ in range(9):
+                yield None
+            prima = len(detti)
+            yield from rispondi("99")
+            yield '"ERRATO!!" %d' % (n + 2), lambda: "ERRATO!!" in detti[prima:]
+        yield "the verdict", lambda: "NON SUFFICIENTE" in detti[prima:]
+        # The hidden expected amount must not leak through text events;
+        # only the entry display may carry an amount, the one typed.
+        importi = {importo(centesimi(e)) for e in elenchi()}
+        for nome, testo in testi:
+            if testo in importi and nome != "Risposta":
+                raise RuntimeError("the amount %s was sent in a text event of %r" % (testo, nome))
+        if not any(nome == "Risposta" for nome, _ in testi):
+            raise RuntimeError("no text event heard from the entry display")
+        print("lettore: heard", detti)
+    finally:
+        processo.terminate()
+        try:
+            processo.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            processo.kill()
+            processo.wait()
+
+
+def main():
+    pyatspi.Registry.registerEventListener(ascolta, "object:state-changed:showing")
+    # As a screen reader does: the client's cache of names then follows the
+    # program's name changes, which must come before the showing.
+    pyatspi.Registry.registerEventListener(lambda evento: None, "object:property-change:accessible-name")
+    pyatspi.Registry.registerEventListener(scritto, "object:text-changed:insert")
+    passi = partita(sys.argv[1])
+    esito = {"errore": None}
+    attesa = {"cosa": None, "prova": None, "giri": 0}
+
+    def avanti():
+        try:
+            if attesa["prova"] is not None:
+                if not attesa["prova"]():
+                    attesa["giri"] += 1
+                    if attesa["giri"] > 100:  # 20 s for any one step
+                        raise RuntimeError("waited in vain for " + attesa["cosa"])
+                    return True
+            cosa, prova = next(passi) or (None, None)
+            attesa.update(cosa=cosa, prova=prova, giri=0)
+            return True
+        except StopIteration:
+            pass
+        except Exception as e:
+            esito["errore"] = "%s; heard %s" % (e, detti)
+        passi.close()
+        pyatspi.Registry.stop()
+        return False
+
+    GLib.timeout_add(200, avanti)
+    pyatspi.Registry.start()
+    if esito["errore"]:
+        sys.exit("lettore: " + esito["errore"])
+    print("lettore: ok")
+
+
+main()

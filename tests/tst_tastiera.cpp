@@ -1,0 +1,224 @@
+// The window played from the keyboard, and the correction key on screen:
+// what each key leaves in the entry, what "Ok" then judges, and that the
+// feedback pause swallows keys and corrections as it swallows clicks.
+#include "finestravera.h"
+
+#include <QApplication>
+#include <QRawFont>
+#include <QtTest>
+
+using namespace soldelle;
+using namespace soldelle::prova;
+using namespace std::chrono_literals;
+namespace d = soldelle::disposizione;
+
+namespace {
+
+QString entrata(const Form1 &f)
+{
+    return f.findChild<QLineEdit *>("Text3")->text();
+}
+
+int giudicate(const Form1 &f)
+{
+    return f.esercizio().esatte() + f.esercizio().errate();
+}
+
+struct Tasto {
+    int codice;
+    Qt::KeyboardModifiers modificatori;
+    QString testo;
+};
+
+void premi(Form1 &f, const Tasto &t)
+{
+    // Through the window, so the key reaches whichever control holds the
+    // focus, as a real key press does.
+    QTest::sendKeyEvent(QTest::Press, f.windowHandle(), Qt::Key(t.codice), t.testo, t.modificatori);
+    QTest::sendKeyEvent(QTest::Release, f.windowHandle(), Qt::Key(t.codice), t.testo, t.modificatori);
+}
+
+// The window on screen and active, as when the learner plays.
+struct Attiva : Aperta {
+    explicit Attiva(std::chrono::milliseconds pausa = 1ms) : Aperta(pausa)
+    {
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+    }
+};
+
+QPushButton *correzione(const Form1 &f)
+{
+    return f.findChild<QPushButton *>("Command14");
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Tasto)
+
+class TestTastiera : public QObject {
+    Q_OBJECT
+
+private slots:
+    void tasti_data()
+    {
+        QTest::addColumn<QString>("prima");
+        QTest::addColumn<Tasto>("tasto");
+        QTest::addColumn<QString>("dopo");
+        QTest::addColumn<int>("giudicate");
+        const Qt::KeyboardModifiers niente, tastierino = Qt::KeypadModifier;
+        QTest::newRow("cifra della riga") << "" << Tasto{Qt::Key_7, niente, "7"} << "7" << 0;
+        QTest::newRow("cifra del tastierino") << "1" << Tasto{Qt::Key_3, tastierino, "3"} << "13" << 0;
+        // AZERTY: the digits of the main row need Shift.
+        QTest::newRow("cifra con maiuscole") << "" << Tasto{Qt::Key_1, Qt::ShiftModifier, "1"} << "1" << 0;
+        QTest::newRow("cifra di un'altra scrittura")
+            << "" << Tasto{Qt::Key_unknown, niente, QString(QChar(0x0663))} << "3" << 0;
+        QTest::newRow("carattere non cifra sul tasto di una cifra")
+            << "" << Tasto{Qt::Key_1, niente, "&"} << "" << 0;
+        QTest::newRow("virgola") << "2" << Tasto{Qt::Key_Comma, niente, ","} << "2," << 0;
+        QTest::newRow("punto") << "2" << Tasto{Qt::Key_Period, niente, "."} << "2," << 0;
+        QTest::newRow("decimale del tastierino")
+            << "2" << Tasto{Qt::Key_Period, tastierino, "."} << "2," << 0;
+        QTest::newRow("decimale del tastierino italiano")
+            << "2" << Tasto{Qt::Key_Comma, tastierino, ","} << "2," << 0;
+        QTest::newRow("backspace su vuota") << "" << Tasto{Qt::Key_Backspace, niente, "\b"} << "" << 0;
+        QTest::newRow("backspace su piena") << "12,5" << Tasto{Qt::Key_Backspace, niente, "\b"} << "12," << 0;
+        QTest::newRow("escape") << "12,5" << Tasto{Qt::Key_Escape, niente, "\x1b"} << "" << 0;
+        QTest::newRow("invio giudica") << "99" << Tasto{Qt::Key_Return, niente, "\r"} << "" << 1;
+        QTest::newRow("invio del tastierino") << "99" << Tasto{Qt::Key_Enter, tastierino, "\r"} << "" << 1;
+        QTest::newRow("invio su vuota") << "" << Tasto{Qt::Key_Return, niente, "\r"} << "" << 0;
+        QTest::newRow("lettera") << "1" << Tasto{Qt::Key_A, niente, "a"} << "1" << 0;
+        QTest::newRow("ctrl e cifra") << "1" << Tasto{Qt::Key_2, Qt::ControlModifier, "2"} << "1" << 0;
+        // Space keeps its work: it presses the key with the focus, the "1"
+        // just clicked.
+        QTest::newRow("spazio") << "1" << Tasto{Qt::Key_Space, niente, " "} << "11" << 0;
+    }
+    void tasti()
+    {
+        QFETCH(QString, prima);
+        QFETCH(Tasto, tasto);
+        QFETCH(QString, dopo);
+        QFETCH(int, giudicate);
+        Attiva w;
+        digita(w.f, prima);
+        QCOMPARE(entrata(w.f), prima);
+        premi(w.f, tasto);
+        QCOMPARE(entrata(w.f), dopo);
+        QCOMPARE(QString::fromStdString(w.f.esercizio().risposta()), dopo);
+        QCOMPARE(::giudicate(w.f), giudicate);
+        if (giudicate)
+            QCOMPARE(w.f.esercizio().errate(), 1); // no set is worth 99 euro
+    }
+
+    void fuocoOvunque_data()
+    {
+        QTest::addColumn<QString>("fuoco");
+        QTest::newRow("tasto") << "Command3";
+        QTest::newRow("ok") << "Command1";
+        QTest::newRow("campo in sola lettura") << "Text5";
+    }
+    void fuocoOvunque()
+    {
+        // A read-only field would take Backspace for itself.
+        QFETCH(QString, fuoco);
+        Attiva w;
+        w.f.findChild<QWidget *>(fuoco)->setFocus();
+        for (const auto &t : {Tasto{Qt::Key_4, {}, "4"}, Tasto{Qt::Key_5, {}, "5"},
+                              Tasto{Qt::Key_Backspace, {}, "\b"}, Tasto{Qt::Key_Period, {}, "."}})
+            premi(w.f, t);
+        QCOMPARE(entrata(w.f), "4,");
+        premi(w.f, {Qt::Key_Return, {}, "\r"});
+        QCOMPARE(giudicate(w.f), 1);
+    }
+
+    void giocoCorretto()
+    {
+        // A whole answer typed, a slip taken back, and judged right.
+        Attiva w;
+        const auto giusto = conVirgola(w.f);
+        for (const QChar c : giusto + QStringLiteral("7"))
+            premi(w.f, {c == QLatin1Char(',') ? Qt::Key_Comma : Qt::Key_0 + c.digitValue(), {}, QString(c)});
+        premi(w.f, {Qt::Key_Backspace, {}, "\b"});
+        premi(w.f, {Qt::Key_Return, {}, "\r"});
+        QCOMPARE(w.f.esercizio().esatte(), 1);
+        QCOMPARE(w.f.esercizio().turno(), 2);
+    }
+
+    void tastoMostratoPremuto()
+    {
+        Attiva w;
+        auto *sette = tastoPer(w.f, QLatin1Char('7'));
+        premi(w.f, {Qt::Key_7, {}, "7"});
+        QVERIFY(sette->isDown());
+        premi(w.f, {Qt::Key_Backspace, {}, "\b"});
+        QVERIFY(correzione(w.f)->isDown());
+        QTRY_VERIFY_WITH_TIMEOUT(!sette->isDown() && !correzione(w.f)->isDown(), 1000);
+    }
+
+    void duranteLaPausa()
+    {
+        // Every key and the correction key, inside the pause of a wrong
+        // answer: nothing changes then, and nothing is left for afterwards.
+        Attiva w(300ms);
+        int premuti = 0;
+        QTimer::singleShot(50, &w.f, [&] {
+            QVERIFY(w.f.esercizio().inPausa());
+            for (const auto &t : {Tasto{Qt::Key_7, {}, "7"}, Tasto{Qt::Key_3, Qt::KeypadModifier, "3"},
+                                  Tasto{Qt::Key_Comma, {}, ","}, Tasto{Qt::Key_Backspace, {}, "\b"},
+                                  Tasto{Qt::Key_Escape, {}, "\x1b"}, Tasto{Qt::Key_Return, {}, "\r"},
+                                  Tasto{Qt::Key_Enter, Qt::KeypadModifier, "\r"}}) {
+                premi(w.f, t);
+                ++premuti;
+            }
+            QTest::mouseClick(correzione(w.f), Qt::LeftButton);
+            QCOMPARE(entrata(w.f), "99");
+            QCOMPARE(giudicate(w.f), 1);
+        });
+        digita(w.f, "99");
+        premi(w.f, {Qt::Key_Return, {}, "\r"});
+        QCOMPARE(premuti, 7);
+        QCOMPARE(giudicate(w.f), 1);
+        QCOMPARE(w.f.esercizio().turno(), 2);
+        QCOMPARE(entrata(w.f), "");
+        QTest::qWait(50);
+        QCOMPARE(entrata(w.f), "");
+    }
+
+    void tastoDiCorrezione()
+    {
+        Aperta w;
+        digita(w.f, "37");
+        QTest::mouseClick(correzione(w.f), Qt::LeftButton);
+        QCOMPARE(entrata(w.f), "3");
+        QTest::mouseClick(correzione(w.f), Qt::LeftButton);
+        QTest::mouseClick(correzione(w.f), Qt::LeftButton); // nothing left to take back
+        QCOMPARE(entrata(w.f), "");
+        // "Ok" judges what the display shows.
+        digita(w.f, conVirgola(w.f) + QStringLiteral("5"));
+        QTest::mouseClick(correzione(w.f), Qt::LeftButton);
+        QTest::mouseClick(w.f.findChild<QPushButton *>("Command1"), Qt::LeftButton);
+        QCOMPARE(w.f.esercizio().esatte(), 1);
+    }
+
+    void tastoDiCorrezioneAlSuoPosto()
+    {
+        // Inside the window, next to the display, clear of every control
+        // whichever coins are on show, with a label the fonts can draw.
+        Aperta w;
+        auto *tasto = correzione(w.f);
+        const auto g = tasto->geometry();
+        QVERIFY(w.f.rect().contains(g));
+        const auto display = w.f.findChild<QWidget *>("Text3")->geometry();
+        QVERIFY(g.left() > display.right() && g.left() - display.right() < 20);
+        QVERIFY(g.top() >= display.top() && g.bottom() <= display.bottom());
+        for (const auto &voce : d::voci)
+            if (QLatin1String(voce.nome) != QLatin1String("Command14"))
+                QVERIFY2(!g.intersects(w.f.findChild<QWidget *>(voce.nome)->geometry()), voce.nome);
+        QCOMPARE(tasto->text(), QString(QChar(0x2190)));
+        QVERIFY(QRawFont::fromFont(tasto->font()).supportsCharacter(tasto->text().front()));
+        QVERIFY(QFontMetrics(tasto->font()).horizontalAdvance(tasto->text()) < g.width() - 4);
+    }
+};
+
+QTEST_MAIN(TestTastiera)
+#include "tst_tastiera.moc"

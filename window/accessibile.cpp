@@ -1,0 +1,173 @@
+#include "accessibile.h"
+
+#include "finestra.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QLineEdit>
+#include <QTimer>
+#include <QtGlobal>
+
+namespace soldelle::accessibile {
+
+namespace {
+
+bool chiamato(const QWidget *w, Controllo c)
+{
+    const auto n = nome(c);
+    return w->objectName() == QLatin1String(n.data(), qsizetype(n.size()));
+}
+
+// The expected amount is the answer: it must not be found by browsing the
+// tree, nor carried by text events, so it offers no text of any kind.
+class Muto : public QAccessibleWidget {
+public:
+    explicit Muto(QWidget *w) : QAccessibleWidget(w, QAccessible::NoRole) {}
+    QString text(QAccessible::Text) const override { return {}; }
+    QAccessible::State state() const override
+    {
+        auto stato = QAccessibleWidget::state();
+        stato.invisible = true;
+        return stato;
+    }
+    void *interface_cast(QAccessible::InterfaceType) override { return nullptr; }
+};
+
+// Qt 6.4 drops alert events on the way to AT-SPI, and Orca does not speak
+// text changes away from the focus; a notification that is shown it speaks,
+// by its name. A field's name is the text on show.
+class Avviso : public QAccessibleWidget {
+public:
+    explicit Avviso(QWidget *w) : QAccessibleWidget(w, QAccessible::Notification) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            if (const auto *campo = qobject_cast<const QLineEdit *>(object());
+                campo && !campo->text().isEmpty())
+                return campo->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+// The window without the expected amount among its children.
+class Finestra : public QAccessibleWidget {
+public:
+    explicit Finestra(QWidget *w) : QAccessibleWidget(w) {}
+
+    int childCount() const override { return int(figli().size()); }
+    QAccessibleInterface *child(int indice) const override
+    {
+        const auto tutti = figli();
+        return indice >= 0 && indice < tutti.size() ? QAccessible::queryAccessibleInterface(tutti[indice])
+                                                    : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *figlio) const override
+    {
+        return figlio ? int(figli().indexOf(qobject_cast<QWidget *>(figlio->object()))) : -1;
+    }
+
+private:
+    QList<QWidget *> figli() const
+    {
+        QList<QWidget *> elenco;
+        for (auto *oggetto : widget()->children())
+            if (auto *w = qobject_cast<QWidget *>(oggetto);
+                w && !w->isWindow() && !chiamato(w, Controllo::Text1))
+                elenco << w;
+        return elenco;
+    }
+};
+
+// The first set is drawn before the window is on screen, when nobody hears
+// an announcement: it is said again once the window shows.
+class AllaComparsa : public QObject {
+public:
+    explicit AllaComparsa(QWidget *annuncio) : QObject(annuncio), annuncio(annuncio) {}
+    bool eventFilter(QObject *oggetto, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::Show && oggetto == annuncio->window())
+            QTimer::singleShot(0, annuncio, [a = annuncio] {
+                if (!a->accessibleName().isEmpty())
+                    annuncia(a, a->accessibleName());
+            });
+        return false;
+    }
+
+private:
+    QWidget *annuncio;
+};
+
+QAccessibleInterface *fabbrica(const QString &, QObject *oggetto)
+{
+    auto *w = qobject_cast<QWidget *>(oggetto);
+    if (!w)
+        return nullptr;
+    if (w->objectName() == QLatin1String("Form1"))
+        return new Finestra(w);
+    if (chiamato(w, Controllo::Text1))
+        return new Muto(w);
+    if (chiamato(w, Controllo::Text2) || chiamato(w, Controllo::Text7) ||
+        w->objectName() == QLatin1String(nomeAnnuncio))
+        return new Avviso(w);
+    return nullptr;
+}
+
+} // namespace
+
+void avvisiAggiornati(QWidget *finestra)
+{
+    // Screen readers keep the names they have heard of; a notification
+    // named by its text must say when that text changes, before it shows.
+    for (auto *campo : finestra->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly))
+        if (chiamato(campo, Controllo::Text2) || chiamato(campo, Controllo::Text7))
+            QObject::connect(campo, &QLineEdit::textChanged, campo, [campo] {
+                QAccessibleEvent evento(campo, QAccessible::NameChanged);
+                QAccessible::updateAccessibility(&evento);
+            });
+}
+
+void installa()
+{
+    static const bool fatto = [] {
+        QAccessible::installFactory(fabbrica);
+        return true;
+    }();
+    Q_UNUSED(fatto);
+}
+
+QWidget *creaAnnuncio(QWidget *finestra)
+{
+    auto *annuncio = new QWidget(finestra);
+    annuncio->setObjectName(QLatin1String(nomeAnnuncio));
+    // Nothing to see or click: it exists for the screen reader alone.
+    annuncio->setGeometry(0, 0, 0, 0);
+    annuncio->setAttribute(Qt::WA_TransparentForMouseEvents);
+    finestra->installEventFilter(new AllaComparsa(annuncio));
+    return annuncio;
+}
+
+void annuncia(QWidget *annuncio, const QString &testo)
+{
+    annuncio->setAccessibleName(testo);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent evento(annuncio, testo);
+    QAccessible::updateAccessibility(&evento);
+#else
+    // Orca speaks a notification when it is shown, with the name it has
+    // then; hidden first, so the same coins twice are spoken twice.
+    annuncio->hide();
+    annuncio->show();
+#endif
+}
+
+void testoLeggibile(QWidget *campo)
+{
+    auto tavolozza = campo->palette();
+    const auto attivo = tavolozza.color(QPalette::Active, QPalette::Text);
+    if (tavolozza.color(QPalette::Disabled, QPalette::Text) == attivo)
+        return;
+    tavolozza.setColor(QPalette::Disabled, QPalette::Text, attivo);
+    campo->setPalette(tavolozza);
+}
+
+} // namespace soldelle::accessibile
