@@ -361,7 +361,8 @@ private slots:
     }
 
     // With the fonts the layout was made for, or their usual substitutes,
-    // every control keeps the table's font size once it is on show.
+    // every control keeps the table's font size once it is on show, and a
+    // field once it shows a text.
     void caratteriDelProgetto()
     {
         if (!QFontInfo(QFont("Liberation Sans")).exactMatch())
@@ -371,6 +372,8 @@ private slots:
             if (voce.tipo != d::immagine) {
                 auto *controllo = w.f.findChild<QWidget *>(voce.nome);
                 controllo->show();
+                if (auto *campo = qobject_cast<QLineEdit *>(controllo))
+                    campo->setText(QStringLiteral("0"));
                 QCOMPARE(controllo->font().pixelSize(), qRound(voce.carattere.punti * 4 / 3));
             }
     }

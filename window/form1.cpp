@@ -370,6 +370,12 @@ void Form1::adatta(QWidget *controllo, const d::Voce &voce)
     // controls have sizes no visible one has).
     if (controllo->isHidden())
         return;
+    // An empty field that shows no cursor paints the same in any font; it
+    // takes its own with its first text, so the empty answer display loads
+    // no face for its large digits at start.
+    if (auto *campo = qobject_cast<QLineEdit *>(controllo);
+        campo && campo->text().isEmpty() && (campo->isReadOnly() || !campo->isEnabled()))
+        return;
     QFont font = carattere(voce.carattere, scala_);
     const QString testo = testoDi(controllo);
     const QRect spazio = spazioTesto(controllo, voce.opzioni & d::centrato);
