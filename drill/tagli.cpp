@@ -1,9 +1,11 @@
 #include "tagli.h"
 
-#include <charconv>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <system_error>
+#include <cstdio>
+
+#include <locale.h>
 
 namespace soldelle {
 
@@ -46,11 +48,17 @@ double totale(const Pezzi &pezzi)
 std::string testoImporto(double importo, std::string_view separatore)
 {
     // Fifteen significant digits hide the binary rounding of the cents
-    // (0.05 + 0.02 is 0.07000000000000001); to_chars ignores the C locale,
-    // so the digits and the point are always ASCII.
+    // (0.05 + 0.02 is 0.07000000000000001). printf's %g in the C locale is
+    // what std::to_chars in its general form is defined by, with the same
+    // digits; to_chars with a precision brings in 256 KiB of tables and code
+    // that nothing else in the program touches, printf much less. The C
+    // locale, for this thread only, keeps the digits and the point ASCII.
+    static const locale_t localeC = newlocale(LC_ALL_MASK, "C", locale_t{});
+    const locale_t prima = uselocale(localeC);
     char cifre[32];
-    const auto fine = std::to_chars(cifre, cifre + sizeof cifre, importo, std::chars_format::general, 15);
-    std::string testo(cifre, fine.ptr);
+    const int lunghezza = std::snprintf(cifre, sizeof cifre, "%.15g", importo);
+    uselocale(prima);
+    std::string testo(cifre, static_cast<std::size_t>(std::max(lunghezza, 0)));
     if (const auto punto = testo.find('.'); punto != std::string::npos)
         testo.replace(punto, 1, separatore);
     return testo;

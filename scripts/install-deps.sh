@@ -6,6 +6,7 @@ set -euo pipefail
 
 pacchetti=(
     g++ make cmake pkg-config
+    locales
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     libgif-dev
     fonts-liberation fonts-dejavu-core

@@ -343,6 +343,9 @@ private slots:
         w.f.resize(misuraA(scala));
         auto *controllo = w.f.findChild<QWidget *>(nome);
         QVERIFY(controllo);
+        // As the drill shows it; a control hidden through the resize is
+        // fitted when it comes up.
+        controllo->show();
         if (auto *c = qobject_cast<QLineEdit *>(controllo)) {
             // Each text the drill writes, in the font the window then gives the field.
             for (const auto &t : testi) {
@@ -358,16 +361,21 @@ private slots:
     }
 
     // With the fonts the layout was made for, or their usual substitutes,
-    // every control keeps the table's font size.
+    // every control keeps the table's font size once it is on show, and a
+    // field once it shows a text.
     void caratteriDelProgetto()
     {
         if (!QFontInfo(QFont("Liberation Sans")).exactMatch())
             QSKIP("Liberation Sans is not installed");
         Aperta w;
         for (const auto &voce : d::voci)
-            if (voce.tipo != d::immagine)
-                QCOMPARE(w.f.findChild<QWidget *>(voce.nome)->font().pixelSize(),
-                         qRound(voce.carattere.punti * 4 / 3));
+            if (voce.tipo != d::immagine) {
+                auto *controllo = w.f.findChild<QWidget *>(voce.nome);
+                controllo->show();
+                if (auto *campo = qobject_cast<QLineEdit *>(controllo))
+                    campo->setText(QStringLiteral("0"));
+                QCOMPARE(controllo->font().pixelSize(), qRound(voce.carattere.punti * 4 / 3));
+            }
     }
 
     // Run with a font setup of its own: the window really draws with it.

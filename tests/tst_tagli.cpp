@@ -4,8 +4,11 @@
 
 #include <QtTest>
 
+#include <clocale>
+#include <cstdio>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 using namespace soldelle;
 using prova::Serie;
@@ -82,6 +85,32 @@ private slots:
         QFETCH(Serie, serie);
         QFETCH(QString, testo);
         QCOMPARE(QString::fromStdString(testoImporto(totale(pezziDi(serie)), ",")), testo);
+    }
+
+    // The program runs in the user's locale, whose numbers may have a comma:
+    // the amount's digits and point stay the C locale's, the separator the
+    // one asked for.
+    void nelLocaleDellUtente()
+    {
+        // A locale of its own, built here: a fresh system may have none with a comma.
+        QTemporaryDir cartella;
+        QVERIFY(cartella.isValid());
+        const QString nome = QStringLiteral("it_IT.UTF-8");
+        QProcess::execute(QStringLiteral("localedef"),
+                          {"-i", "it_IT", "-f", "UTF-8", cartella.filePath(nome)});
+        qputenv("LOCPATH", QFile::encodeName(cartella.path()));
+        const bool fatto = std::setlocale(LC_NUMERIC, nome.toLatin1().constData()) != nullptr;
+        char prova[8];
+        std::snprintf(prova, sizeof prova, "%.1f", 0.5);
+        const auto testi = std::pair(testoImporto(totale(pezziDi({0, 0, 0, 0, 0, 1, 1, 0})), "."),
+                                     testoImporto(totale(pezziDi({2, 2, 2, 2, 2, 2, 2, 2})), ","));
+        std::setlocale(LC_NUMERIC, "C");
+        qunsetenv("LOCPATH");
+        if (!fatto)
+            QSKIP("no Italian locale could be built (localedef, Debian's locales)");
+        QCOMPARE(QString::fromLatin1(prova), QStringLiteral("0,5"));
+        QCOMPARE(QString::fromStdString(testi.first), QStringLiteral("0.07"));
+        QCOMPARE(QString::fromStdString(testi.second), QStringLiteral("7,76"));
     }
 
     void estrazioneFissata()

@@ -365,6 +365,17 @@ void Form1::disponi()
 // wider than the one the layout was made with.
 void Form1::adatta(QWidget *controllo, const d::Voce &voce)
 {
+    // A hidden control is fitted when it is shown: measuring it now would
+    // load a face of its own for text nobody sees (two of the hidden
+    // controls have sizes no visible one has).
+    if (controllo->isHidden())
+        return;
+    // An empty field that shows no cursor paints the same in any font; it
+    // takes its own with its first text, so the empty answer display loads
+    // no face for its large digits at start.
+    if (auto *campo = qobject_cast<QLineEdit *>(controllo);
+        campo && campo->text().isEmpty() && (campo->isReadOnly() || !campo->isEnabled()))
+        return;
     QFont font = carattere(voce.carattere, scala_);
     const QString testo = testoDi(controllo);
     const QRect spazio = spazioTesto(controllo, voce.opzioni & d::centrato);
@@ -521,6 +532,11 @@ bool Form1::eventFilter(QObject *oggetto, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && tasto(*static_cast<QKeyEvent *>(event)))
         return true;
+    // Sent before the control's first paint: its text gets its font now.
+    if (event->type() == QEvent::ShowToParent)
+        for (const auto &[w, voce] : posti)
+            if (w == oggetto && voce->tipo != d::immagine)
+                adatta(w, *voce);
     // A new palette, as under a change of desktop theme, brings its own
     // faint disabled text.
     if (event->type() == QEvent::PaletteChange &&
