@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
-
-#include <locale.h>
 
 namespace soldelle {
 
@@ -48,19 +47,20 @@ double totale(const Pezzi &pezzi)
 std::string testoImporto(double importo, std::string_view separatore)
 {
     // Fifteen significant digits hide the binary rounding of the cents
-    // (0.05 + 0.02 is 0.07000000000000001). printf's %g in the C locale is
-    // what std::to_chars in its general form is defined by, with the same
-    // digits; to_chars with a precision brings in 256 KiB of tables and code
-    // that nothing else in the program touches, printf much less. The C
-    // locale, for this thread only, keeps the digits and the point ASCII.
-    static const locale_t localeC = newlocale(LC_ALL_MASK, "C", locale_t{});
-    const locale_t prima = uselocale(localeC);
+    // (0.05 + 0.02 is 0.07000000000000001). printf's %g is what std::to_chars
+    // in its general form is defined by, with the same digits; to_chars with
+    // a precision brings in 256 KiB of tables and code that nothing else in
+    // the program touches, printf much less. printf writes the C library's
+    // own decimal point, which the toolkit may have set from the user's
+    // locale: that point, whatever it is, becomes the separator asked for.
+    // The digits are ASCII in every locale.
     char cifre[32];
     const int lunghezza = std::snprintf(cifre, sizeof cifre, "%.15g", importo);
-    uselocale(prima);
-    std::string testo(cifre, static_cast<std::size_t>(std::max(lunghezza, 0)));
-    if (const auto punto = testo.find('.'); punto != std::string::npos)
-        testo.replace(punto, 1, separatore);
+    std::string testo(cifre, static_cast<std::size_t>(std::clamp(lunghezza, 0, int(sizeof cifre) - 1)));
+    const std::string_view punto = std::localeconv()->decimal_point;
+    if (const auto dove = testo.find(punto.empty() ? std::string_view(".") : punto);
+        dove != std::string::npos)
+        testo.replace(dove, punto.empty() ? 1 : punto.size(), separatore);
     return testo;
 }
 
