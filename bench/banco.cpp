@@ -32,6 +32,7 @@
 #include <ctime>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -107,6 +108,21 @@ void lascia(std::chrono::milliseconds durata)
     QEventLoop ciclo;
     QTimer::singleShot(durata, &ciclo, &QEventLoop::quit);
     ciclo.exec();
+}
+
+// Runs the event loop until fatto() holds or two seconds have passed.
+// processEvents returns once the whole pass has been
+// painted and sent to the X server, so the instant after it is the frame as
+// it leaves the program.
+template <class Fatto> void finche(Fatto fatto)
+{
+    bool scaduto = false;
+    QTimer limite;
+    limite.setSingleShot(true);
+    QObject::connect(&limite, &QTimer::timeout, [&scaduto] { scaduto = true; });
+    limite.start(std::chrono::seconds(2));
+    while (!fatto() && !scaduto)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 // A left click as the mouse makes it, without going through the X server,
@@ -279,26 +295,20 @@ int tasto(int argc, char *argv[], int volte)
     frame.aspetta();
     lascia(std::chrono::milliseconds(200));
 
-    const char *tasti[] = {"Command2", "Command3", "Command4", "Command5",  "Command6",
-                           "Command7", "Command8", "Command9", "Command10", "Command11"};
+    // The digit keys, as the layout names them.
+    std::vector<QWidget *> tasti;
+    for (const auto &v : d::voci)
+        if (v.azione == d::Azione::tasto && v.tasto >= '0' && v.tasto <= '9')
+            tasti.push_back(&figlio(finestra, v.nome));
     auto &display = figlio(finestra, "Text3");
     FineDisegno fine;
     display.installEventFilter(&fine);
-    bool scaduto = false;
-    QTimer limite;
-    limite.setSingleShot(true);
-    QObject::connect(&limite, &QTimer::timeout, &fine, [&scaduto] { scaduto = true; });
     for (int i = 0; i < volte; ++i) {
-        auto &pulsante = figlio(finestra, tasti[i % 10]);
+        auto &pulsante = *tasti[std::size_t(i) % tasti.size()];
         fine.dipinto = false;
-        scaduto = false;
-        limite.start(std::chrono::seconds(2));
         const auto t0 = Orologio::now();
         clic(pulsante);
-        while (!fine.dipinto && !scaduto)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        // processEvents returns once the whole pass has been painted and sent
-        // to the X server: the frame as it leaves the program.
+        finche([&fine] { return fine.dipinto; });
         const auto inviato = Orologio::now();
         if (!fine.dipinto) {
             std::fprintf(stderr, "banco: click %d: the display was not repainted\n", i);
@@ -317,15 +327,9 @@ double ridimensiona(QWidget &finestra, QSize misura)
 {
     FineDisegno fine;
     finestra.installEventFilter(&fine);
-    bool scaduto = false;
-    QTimer limite;
-    limite.setSingleShot(true);
-    QObject::connect(&limite, &QTimer::timeout, &fine, [&scaduto] { scaduto = true; });
-    limite.start(std::chrono::seconds(2));
     const auto t0 = Orologio::now();
     finestra.resize(misura);
-    while ((!fine.dipinto || finestra.size() != misura) && !scaduto)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    finche([&] { return fine.dipinto && finestra.size() == misura; });
     const auto inviato = Orologio::now();
     finestra.removeEventFilter(&fine);
     if (!fine.dipinto) {

@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -236,6 +235,9 @@ constexpr bool controlliNellaDisposizione()
 }
 static_assert(controlliNellaDisposizione());
 static_assert(fatti::fileMonete.size() == tagli.size(), "one picture for each coin");
+static_assert(!fatti::latiGrandi.empty() &&
+                  std::is_sorted(fatti::latiGrandi.begin(), fatti::latiGrandi.end()),
+              "the larger drawings, smallest first");
 
 } // namespace
 
@@ -292,7 +294,6 @@ void Form1::costruisci()
     annuncio = accessibile::creaAnnuncio(this);
 
     std::map<QString, QWidget *> perNome;
-    std::vector<std::pair<QWidget *, d::Tipo>> creati;
     for (const auto &voce : d::voci) {
         QWidget *w = nullptr;
         switch (voce.tipo) {
@@ -312,18 +313,15 @@ void Form1::costruisci()
         if (auto *campo = qobject_cast<QLineEdit *>(w))
             connect(campo, &QLineEdit::textChanged, this, [this, campo, &voce] { adatta(campo, voce); });
         perNome[w->objectName()] = w;
-        creati.emplace_back(w, voce.tipo);
         posti.emplace_back(w, &voce);
     }
 
     // Earlier rows lie on top; fields and buttons lie above every picture
     // and label.
-    for (auto it = creati.rbegin(); it != creati.rend(); ++it)
-        if (!sopraLeImmagini(it->second))
-            it->first->raise();
-    for (auto it = creati.rbegin(); it != creati.rend(); ++it)
-        if (sopraLeImmagini(it->second))
-            it->first->raise();
+    for (const bool sopra : {false, true})
+        for (auto it = posti.rbegin(); it != posti.rend(); ++it)
+            if (sopraLeImmagini(it->second->tipo) == sopra)
+                it->first->raise();
 
     for (std::size_t i = 0; i + 1 < d::ordineFocus.size(); ++i)
         setTabOrder(perNome.at(nomeDi(d::ordineFocus[i])), perNome.at(nomeDi(d::ordineFocus[i + 1])));
@@ -399,18 +397,12 @@ QPixmap Form1::figuraMoneta(const QString &gif, int lato)
     const QSize misura = pronta ? QSize(pronta->larghezza, pronta->altezza) : QImageReader(gif).size();
     QString scelta = gif;
     if (std::min(misura.width(), misura.height()) < lato) {
-        const QFileInfo file(gif);
-        const QString prefisso = file.completeBaseName() + QLatin1Char('-');
-        std::vector<int> lati;
-        for (const QString &nome :
-             QDir(file.path() + QStringLiteral("/grandi")).entryList({prefisso + "*.png"}))
-            lati.push_back(QStringView(nome).mid(prefisso.size()).chopped(4).toInt());
-        std::sort(lati.begin(), lati.end());
+        const auto &lati = fatti::latiGrandi; // smallest first
         const auto basta = std::lower_bound(lati.begin(), lati.end(), lato);
-        if (!lati.empty())
-            scelta = QStringLiteral("%1/grandi/%2%3.png")
-                         .arg(file.path(), prefisso)
-                         .arg(basta == lati.end() ? lati.back() : *basta);
+        const QFileInfo file(gif);
+        scelta = QStringLiteral("%1/grandi/%2-%3.png")
+                     .arg(file.path(), file.completeBaseName())
+                     .arg(basta == lati.end() ? lati.back() : *basta);
     }
     auto [figura, nuova] = figure.try_emplace(scelta);
     if (nuova) {
