@@ -1,3 +1,4 @@
+#include "anticipo.h"
 #include "form1.h"
 #include "schermo.h"
 
@@ -11,7 +12,9 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "soldelle: %s\n", ostacolo.c_str());
         return 1;
     }
+    soldelle::CaratteriInAnticipo caratteri;
     QApplication app(argc, argv);
+    caratteri.attendi();
     Form1 finestra;
     finestra.show();
     return app.exec();

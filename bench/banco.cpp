@@ -15,6 +15,7 @@
 // It prints its figures as "key=value" lines, one a line, times in ms.
 // Starting it many times, timing whole processes, the statistics and the
 // page are left to scripts/bench.sh, cronometro and scripts/bench-report.py.
+#include "anticipo.h"
 #include "disposizione.h"
 #include "form1.h"
 
@@ -31,6 +32,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -195,7 +197,13 @@ std::unique_ptr<QWidget> finestraDiTesto()
 // cronometro's clock is the figure from exec to the first frame.
 int avvio(std::string_view modo, Orologio::time_point inizio, int argc, char *argv[])
 {
+    // The real window starts as the program does.
+    std::optional<soldelle::CaratteriInAnticipo> caratteri;
+    if (modo == "soldelle")
+        caratteri.emplace();
     QApplication app(argc, argv);
+    if (caratteri)
+        caratteri->attendi();
     const auto pronta = Orologio::now();
     std::unique_ptr<QWidget> finestra;
     if (modo == "soldelle") {
@@ -227,17 +235,21 @@ int costi(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const auto t0 = Orologio::now();
+    // What the program reads alongside the application's start, here alone.
+    soldelle::CaratteriInAnticipo().attendi();
+    const auto t1 = Orologio::now();
     // The empty window draws no text, so it never starts the font database.
     QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("Soldelle"));
-    const auto t1 = Orologio::now();
-    auto prima = std::make_unique<Form1>();
     const auto t2 = Orologio::now();
+    auto prima = std::make_unique<Form1>();
+    const auto t3 = Orologio::now();
     // Everything is warm now: a second window costs only its widgets.
     auto seconda = std::make_unique<Form1>();
-    const auto t3 = Orologio::now();
-    riga("costo.caratteri", ms(t1 - t0));
-    riga("costo.finestra", ms(t2 - t1));
-    riga("costo.widget", ms(t3 - t2));
+    const auto t4 = Orologio::now();
+    riga("costo.configurazione", ms(t1 - t0));
+    riga("costo.caratteri", ms(t2 - t1));
+    riga("costo.finestra", ms(t3 - t2));
+    riga("costo.widget", ms(t4 - t3));
     return 0;
 }
 

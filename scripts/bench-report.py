@@ -136,14 +136,16 @@ def main():
         ("Exec to first frame, ms", "frame", lambda x: f"{x:.1f}"),
         ("Exec to exit, ms (not a figure)", "uscita", lambda x: f"{x:.1f}"),
         ("Peak RSS, MiB", "picco", lambda x: f"{x:.2f}"),
-        ("QApplication, ms from main", "fase.app", lambda x: f"{x:.1f}"),
+        ("QApplication, ms from main (Soldelle: and the wait for its font reading)", "fase.app", lambda x: f"{x:.1f}"),
         ("Building the window, ms", "fase.finestra", lambda x: f"{x:.2f}"),
         ("show() to first frame, ms", "fase.frame", lambda x: f"{x:.1f}"),
     ):
         w(f"| {nome} | " + " | ".join(cella(quartili(serie(modo, chiave)), f) for modo in modi) + " |")
     w()
     w(f"Soldelle's start-up split into first-use costs (`banco costi`, {len(costi)} runs, medians):")
-    w("starting the font database {:.2f} ms, the first window with it warm {:.2f} ms,".format(
+    w("reading the font configuration (done alongside the application's start) {:.2f} ms,".format(
+        costo("costo.configurazione")))
+    w("the rest of starting the font database {:.2f} ms, the first window with it warm {:.2f} ms,".format(
         costo("costo.caratteri"), costo("costo.finestra")))
     w("a second window in the same process {:.2f} ms.".format(costo("costo.widget")))
     w()

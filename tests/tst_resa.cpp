@@ -3,6 +3,7 @@
 // committed in tests/rese/. Setting SOLDELLE_RESE_NUOVE=1 (`make rese`)
 // writes the references anew instead of comparing, for when the look changes
 // on purpose; review the pictures before committing them.
+#include "anticipo.h"
 #include "finestravera.h"
 
 #include <QApplication>
@@ -131,5 +132,17 @@ private:
     QFont desktop;
 };
 
-QTEST_MAIN(TestResa)
+// The application starts as the program's does, with the font configuration
+// read alongside, so the renderings are those of the program's own start.
+int main(int argc, char *argv[])
+{
+    soldelle::CaratteriInAnticipo caratteri;
+    QApplication app(argc, argv);
+    caratteri.attendi();
+    QApplication::setAttribute(Qt::AA_Use96Dpi, true);
+    TestResa prova;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&prova, argc, argv);
+}
+
 #include "tst_resa.moc"
