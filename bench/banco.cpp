@@ -153,10 +153,7 @@ QWidget &figlio(const QWidget &finestra, const char *nome)
 
 namespace d = soldelle::disposizione;
 
-constexpr int pixel(int twips)
-{
-    return (twips + d::twipsPerPixel / 2) / d::twipsPerPixel;
-}
+using d::pixel;
 
 const d::Voce &voce(std::string_view nome)
 {

@@ -125,7 +125,8 @@ inline QList<QImage> figureDi(std::size_t posto)
 }
 
 // What is wrong with the pictures on show: each visible slot must show one
-// of its own coin's embedded pictures. Empty when all is well.
+// of its own coin's embedded pictures, or its GIF scaled to the picture's
+// size as a label scales it. Empty when all is well.
 inline QString immaginiSbagliate(const Form1 &f)
 {
     QStringList errori;
@@ -143,8 +144,11 @@ inline QString immaginiSbagliate(const Form1 &f)
                 immagine->pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
             if (vista.isNull())
                 errori << nomeDi(posto) + QStringLiteral(" shows no picture");
-            else if (std::none_of(figure.begin(), figure.end(),
-                                  [&](const QImage &figura) { return !figura.isNull() && figura == vista; }))
+            else if (const auto uguale =
+                         [&](const QImage &figura) { return !figura.isNull() && figura == vista; };
+                     std::none_of(figure.begin(), figure.end(), uguale) &&
+                     !uguale(figure.front().scaled(vista.size(), Qt::IgnoreAspectRatio,
+                                                   Qt::SmoothTransformation)))
                 errori << nomeDi(posto) + QStringLiteral(" does not show a picture of ") +
                               QString::fromLatin1(fatti::risorseMonete[k]);
         }

@@ -439,8 +439,12 @@ private slots:
                 const QSize gif = QImageReader(voce.testo).size();
                 QVERIFY2(std::min(figura.width(), figura.height()) >= std::ceil(g.width() * rapporto),
                          qPrintable(dove));
-                // At the design size on an ordinary screen, the 1x GIF it has always shown.
+                // At the design size on an ordinary screen, its GIF brought to
+                // the slot's own size, so nothing is scaled when it is drawn;
+                // a little larger, the GIF itself while it has the pixels.
                 if (scala == 1 && rapporto == 1)
+                    QCOMPARE(figura, g.size());
+                else if (std::ceil(g.width() * rapporto) <= std::min(gif.width(), gif.height()))
                     QCOMPARE(figura, gif);
             }
         }
@@ -473,12 +477,14 @@ private slots:
         if (schermi.size() < 2 || schermi[0]->devicePixelRatio() == schermi[1]->devicePixelRatio())
             QSKIP("needs two screens of different pixel ratios");
         Aperta w;
-        auto figura = [&] { return w.f.findChild<QLabel *>("Image9")->pixmap().size(); };
+        const auto *moneta = w.f.findChild<QLabel *>("Image9");
+        auto figura = [&] { return moneta->pixmap().size(); };
         for (auto *schermo : {schermi[0], schermi[1], schermi[0]}) {
             w.f.windowHandle()->setScreen(schermo);
             QCOMPARE(w.f.devicePixelRatioF(), schermo->devicePixelRatio());
+            // At ratio 1 the GIF brought to the slot, at 2 the smallest drawing.
             const QSize attesa = schermo->devicePixelRatio() == 1
-                                     ? QImageReader(QString::fromLatin1(fatti::risorseMonete[0])).size()
+                                     ? moneta->size()
                                      : QSize(fatti::latiGrandi.front(), fatti::latiGrandi.front());
             QCOMPARE(figura(), attesa);
         }

@@ -97,7 +97,8 @@ private slots:
         confronta(a.f.grab().toImage(), QString::fromLatin1(QTest::currentDataTag()));
     }
 
-    // The picture each slot holds, at its own size, and the slot as drawn.
+    // The slot as drawn, and the picture it holds: its GIF scaled to the
+    // slot as a label scales it, which is what the label drew from the GIF.
     void immagini()
     {
         Aperta a;
@@ -108,12 +109,11 @@ private slots:
             auto *immagine = a.f.findChild<QLabel *>(voce.nome);
             QVERIFY2(immagine, voce.nome);
             const QString nome = QString::fromLatin1(voce.nome);
-            const QImage mostrata = immagine->pixmap().toImage();
-            confronta(mostrata, nome + QStringLiteral("-immagine"));
-            // The pixels are the embedded GIF's, as Qt decodes it.
             const auto premoltiplicata = QImage::Format_ARGB32_Premultiplied;
-            QCOMPARE(mostrata.convertToFormat(premoltiplicata),
-                     QImage(QString::fromUtf8(voce.testo)).convertToFormat(premoltiplicata));
+            QCOMPARE(immagine->pixmap().toImage().convertToFormat(premoltiplicata),
+                     QImage(QString::fromUtf8(voce.testo))
+                         .convertToFormat(premoltiplicata)
+                         .scaled(immagine->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
             confronta(immagine->grab().toImage(), nome);
         }
     }

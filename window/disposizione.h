@@ -48,6 +48,12 @@ inline constexpr int twipsPerPixel = fatti::twipsPerPixel;
 inline constexpr int larghezzaFinestra = fatti::larghezzaTwips; // client area
 inline constexpr int altezzaFinestra = fatti::altezzaTwips;
 
+// A length of the table in pixels at the design size, rounded to nearest.
+constexpr int pixel(int twips)
+{
+    return (twips + twipsPerPixel / 2) / twipsPerPixel;
+}
+
 // The embedded picture of a coin, by its place in the coin table (0 is 2 euro).
 constexpr const char *moneta(std::size_t posto)
 {
@@ -107,6 +113,21 @@ inline constexpr std::array voci = {
     Voce{"Image22",   immagine,  4080,  960,  705, 705, moneta(6),             {}, nascosto,                                         "Moneta da 2 cent"},
 };
 // clang-format on
+
+// The side of every coin slot in twips: they are all square and of one size,
+// so one picture of a coin serves every slot at a given scale.
+constexpr int latoMoneta()
+{
+    int lato = 0;
+    for (const auto &v : voci)
+        if (v.tipo == immagine) {
+            if (v.larghezza != v.altezza || (lato != 0 && v.larghezza != lato))
+                throw "coin slots of different sizes";
+            lato = v.larghezza;
+        }
+    return lato;
+}
+static_assert(latoMoneta() > 0);
 
 // Tab order over the controls that can take the focus; hidden or disabled
 // ones are skipped as they come. The focus starts on "9".

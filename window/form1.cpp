@@ -34,10 +34,7 @@ namespace d = soldelle::disposizione;
 
 namespace {
 
-constexpr int pixel(int twips)
-{
-    return (twips + d::twipsPerPixel / 2) / d::twipsPerPixel;
-}
+using d::pixel;
 
 // A length of the table at scale s. At scale 1 this is pixel(twips).
 int scalato(int twips, double s)
@@ -387,13 +384,21 @@ void Form1::adatta(QWidget *controllo, const d::Voce &voce)
         controllo->setFont(font);
 }
 
-// The picture of a coin for a slot `lato` device pixels wide: its 1x picture
-// while that has the pixels, otherwise the smallest larger drawing there is
-// (the largest, past them all). The 1x pixels are compiled in; a larger
-// drawing is decoded the first time it is needed.
+// The picture of a coin for a slot `lato` device pixels wide: at the design
+// size on a screen of ratio 1, the compiled pixels of its GIF already scaled
+// to the slot; otherwise its GIF while that has the pixels, else the smallest
+// larger drawing there is (the largest, past them all), each decoded the first
+// time it is needed and scaled by the label.
 QPixmap Form1::figuraMoneta(const QString &gif, int lato)
 {
     const auto *pronta = immaginePronta(gif.toStdString());
+    if (pronta && pronta->lato == lato) {
+        auto [figura, nuova] = figure.try_emplace(QStringLiteral("%1@%2").arg(gif).arg(lato));
+        if (nuova)
+            figura->second = QPixmap::fromImage(QImage(reinterpret_cast<const uchar *>(pronta->pixel), lato,
+                                                       lato, lato * 4, QImage::Format_ARGB32_Premultiplied));
+        return figura->second;
+    }
     const QSize misura = pronta ? QSize(pronta->larghezza, pronta->altezza) : QImageReader(gif).size();
     QString scelta = gif;
     if (std::min(misura.width(), misura.height()) < lato) {
@@ -405,14 +410,8 @@ QPixmap Form1::figuraMoneta(const QString &gif, int lato)
                      .arg(basta == lati.end() ? lati.back() : *basta);
     }
     auto [figura, nuova] = figure.try_emplace(scelta);
-    if (nuova) {
-        if (scelta == gif && pronta)
-            figura->second = QPixmap::fromImage(
-                QImage(reinterpret_cast<const uchar *>(pronta->pixel), pronta->larghezza, pronta->altezza,
-                       pronta->larghezza * 4, QImage::Format_ARGB32_Premultiplied));
-        else
-            figura->second.load(scelta);
-    }
+    if (nuova)
+        figura->second.load(scelta);
     return figura->second;
 }
 

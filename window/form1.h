@@ -75,7 +75,7 @@ private:
     std::map<char, QPushButton *> tasti; // the key for each typed character
     QPushButton *ok = nullptr, *correzione = nullptr;
     std::vector<std::pair<QWidget *, const soldelle::disposizione::Voce *>> posti; // every control's row
-    std::map<QString, QPixmap> figure; // decoded coin pictures, by resource
+    std::map<QString, QPixmap> figure; // coin pictures by resource, "resource@side" when compiled
     double scala_ = 1;
     // What the controls were last laid out for: the layout depends on
     // nothing else, so the same size on the same screen is not laid out again.

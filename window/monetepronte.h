@@ -1,7 +1,9 @@
-// The coin pictures as premultiplied ARGB pixels compiled into the program:
-// the build converts them from the GIF files (window/convertitore.cpp), so
-// start-up loads no image plugin and decodes nothing. Which picture a slot
-// shows, and turning the pixels into a pixmap, are Form1's.
+// The coin pictures as they are drawn in a slot at the design size on a
+// screen of pixel ratio 1, compiled into the program: the build reads the
+// GIF files and scales them to the slot as a label scales its picture
+// (window/convertitore.cpp), so start-up loads no image plugin, decodes
+// nothing and scales nothing. Which picture a slot shows at other sizes, and
+// turning the pixels into a pixmap, are Form1's.
 #pragma once
 
 #include <cstdint>
@@ -10,12 +12,13 @@
 namespace soldelle {
 
 struct ImmaginePronta {
-    std::string_view risorsa; // the GIF's resource path, as the layout names it
-    int larghezza, altezza;
-    const std::uint32_t *pixel; // row after row, QImage::Format_ARGB32_Premultiplied
+    std::string_view risorsa;   // the GIF's resource path, as the layout names it
+    int larghezza, altezza;     // the GIF's own size
+    int lato;                   // the side of the compiled pixels: the slot's, in device pixels
+    const std::uint32_t *pixel; // lato × lato, row after row, QImage::Format_ARGB32_Premultiplied
 };
 
-// The converted picture of that resource, or nullptr when none was converted.
+// The compiled picture of that resource, or nullptr when none was compiled.
 const ImmaginePronta *immaginePronta(std::string_view risorsa);
 
 } // namespace soldelle
