@@ -124,9 +124,14 @@ def partita(programma):
             yield '"ERRATO!!" %d' % (n + 2), lambda: "ERRATO!!" in detti[prima:]
         yield "the verdict", lambda: "NON SUFFICIENTE" in detti[prima:]
         # The hidden expected amount must not leak through text events;
-        # only the entry display may carry an amount, the one typed.
+        # only the entry display may carry an amount, the one typed. The turn
+        # and the two tallies count from 0 to 10, so a whole amount of a few
+        # euro may match what they show by right.
         importi = {importo(centesimi(e)) for e in elenchi()}
+        contatori = {"Turno", "Risposte esatte", "Risposte errate"}
         for nome, testo in testi:
+            if nome in contatori and testo.isdigit() and int(testo) <= 10:
+                continue
             if testo in importi and nome != "Risposta":
                 raise RuntimeError("the amount %s was sent in a text event of %r" % (testo, nome))
         if not any(nome == "Risposta" for nome, _ in testi):
