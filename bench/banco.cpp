@@ -121,7 +121,7 @@ template <class Fatto> void finche(Fatto fatto)
     bool scaduto = false;
     QTimer limite;
     limite.setSingleShot(true);
-    QObject::connect(&limite, &QTimer::timeout, [&scaduto] { scaduto = true; });
+    QObject::connect(&limite, &QTimer::timeout, &limite, [&scaduto] { scaduto = true; });
     limite.start(std::chrono::seconds(2));
     while (!fatto() && !scaduto)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

@@ -392,16 +392,13 @@ void Form1::adatta(QWidget *controllo, const d::Voce &voce)
 QPixmap Form1::figuraMoneta(const QString &gif, int lato)
 {
     const auto *pronta = immaginePronta(gif.toStdString());
-    if (pronta && pronta->lato == lato) {
-        auto [figura, nuova] = figure.try_emplace(QStringLiteral("%1@%2").arg(gif).arg(lato));
-        if (nuova)
-            figura->second = QPixmap::fromImage(QImage(reinterpret_cast<const uchar *>(pronta->pixel), lato,
-                                                       lato, lato * 4, QImage::Format_ARGB32_Premultiplied));
-        return figura->second;
-    }
-    const QSize misura = pronta ? QSize(pronta->larghezza, pronta->altezza) : QImageReader(gif).size();
+    const bool compilata = pronta && pronta->lato == lato;
     QString scelta = gif;
-    if (std::min(misura.width(), misura.height()) < lato) {
+    if (compilata) {
+        scelta = QStringLiteral("%1@%2").arg(gif).arg(lato);
+    } else if (const QSize misura =
+                   pronta ? QSize(pronta->larghezza, pronta->altezza) : QImageReader(gif).size();
+               std::min(misura.width(), misura.height()) < lato) {
         const auto &lati = fatti::latiGrandi; // smallest first
         const auto basta = std::lower_bound(lati.begin(), lati.end(), lato);
         const QFileInfo file(gif);
@@ -410,7 +407,10 @@ QPixmap Form1::figuraMoneta(const QString &gif, int lato)
                      .arg(basta == lati.end() ? lati.back() : *basta);
     }
     auto [figura, nuova] = figure.try_emplace(scelta);
-    if (nuova)
+    if (nuova && compilata)
+        figura->second = QPixmap::fromImage(QImage(reinterpret_cast<const uchar *>(pronta->pixel), lato, lato,
+                                                   lato * 4, QImage::Format_ARGB32_Premultiplied));
+    else if (nuova)
         figura->second.load(scelta);
     return figura->second;
 }
@@ -476,7 +476,7 @@ void Form1::annunciaMonete(const std::string &elenco)
 {
     const auto testo = QString::fromStdString(elenco);
     // Read again on demand with the entry display, where the answer goes.
-    controlli[static_cast<std::size_t>(Controllo::Text3)]->setAccessibleDescription(testo);
+    campo(Controllo::Text3)->setAccessibleDescription(testo);
     accessibile::annuncia(annuncio, testo);
 }
 
