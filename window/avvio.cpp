@@ -27,6 +27,7 @@ void stampa(const std::string &riga)
 
 struct Messaggio {
     QtMsgType tipo;
+    bool conCategoria; // a message with none is printed without one
     std::string categoria;
     QString testo;
 };
@@ -78,7 +79,8 @@ public:
     {
         const auto messaggi = fine();
         for (const auto &m : messaggi) {
-            const QMessageLogContext contesto(nullptr, 0, nullptr, m.categoria.c_str());
+            const QMessageLogContext contesto(nullptr, 0, nullptr,
+                                              m.conCategoria ? m.categoria.c_str() : nullptr);
             stato.precedente(m.tipo, contesto, m.testo);
         }
     }
@@ -119,7 +121,8 @@ private:
             return;
         }
         if (tipo != QtFatalMsg) {
-            stato.messaggi.push_back({tipo, contesto.category ? contesto.category : "", testo});
+            stato.messaggi.push_back(
+                {tipo, contesto.category != nullptr, contesto.category ? contesto.category : "", testo});
             return;
         }
         // The toolkit's fatal message is a generic page when no platform
