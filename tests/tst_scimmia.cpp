@@ -278,6 +278,10 @@ void TestScimmia::premi(QPushButton *p, const std::function<void()> &come)
         come();
     else
         QTest::mouseClick(p, Qt::LeftButton);
+    // The pause ends from the event loop, where the zero timer started
+    // before "Ok" fires inside it.
+    while (e.inPausa())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     nellaPausa.stop();
 
     if (p == ancora) {

@@ -1,7 +1,8 @@
 // The window's layout as data: every control with its designer name, kind,
 // place and size in twips, start text, font and start state, in declaration
-// order (which is also the stacking order, topmost first). Building widgets
-// from it is Form1's job.
+// order (which is also the stacking order, topmost first). Plain C++, so the
+// desktop window and the web page read the same table; building their
+// controls from it is each window's job.
 #pragma once
 
 #include "fatti.h"
