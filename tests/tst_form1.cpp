@@ -132,9 +132,9 @@ QString nonCiSta(QWidget *controllo)
 
     const int tolleranza = qCeil(rapporto);
     const QRect dentro = con.rect().adjusted(1, 1, -1, -1);
-    const bool bordo = !qobject_cast<const QLabel *>(controllo) &&
-                       !(qobject_cast<const QLineEdit *>(controllo) &&
-                         !qobject_cast<const QLineEdit *>(controllo)->hasFrame());
+    // A label has no edge of its own, nor has a field without a frame.
+    const auto *campo = qobject_cast<const QLineEdit *>(controllo);
+    const bool bordo = !qobject_cast<const QLabel *>(controllo) && (!campo || campo->hasFrame());
     if (intero.isEmpty() || visto.isEmpty() || qAbs(visto.width() - intero.width()) > tolleranza ||
         qAbs(visto.height() - intero.height()) > tolleranza || (bordo && !dentro.contains(visto)))
         return QStringLiteral("%1: strokes of %2x%3 px seen at %4,%5 in %6x%7, %8x%9 drawn freely")
