@@ -66,6 +66,7 @@ void rispondi(Form1 &f, const QString &risposta)
 {
     digita(f, risposta);
     QTest::mouseClick(f.findChild<QPushButton *>("Command1"), Qt::LeftButton);
+    finePausa(f);
 }
 
 } // namespace

@@ -42,6 +42,13 @@ void clic(const Form1 &f, const char *nome)
     QTest::mouseClick(p, Qt::LeftButton);
 }
 
+// "Ok", and the feedback pause that follows it to its end.
+void conferma(const Form1 &f)
+{
+    clic(f, "Command1");
+    finePausa(f);
+}
+
 // A tap of one finger on a control's middle.
 void tocca(const Form1 &f, const char *nome)
 {
@@ -190,7 +197,7 @@ private slots:
         QVERIFY2(immaginiSbagliate(w.f).isEmpty(), qPrintable(immaginiSbagliate(w.f)));
         QCOMPARE(testo(w.f, "Text1"), QString("7") + QLocale().decimalPoint() + "76");
         digita(w.f, conVirgola(w.f));
-        clic(w.f, "Command1");
+        conferma(w.f);
         QVERIFY(moneteVisibili(w.f).isEmpty());
         QCOMPARE(testo(w.f, "Text1"), "0");
     }
@@ -218,6 +225,9 @@ private slots:
         QElapsedTimer orologio;
         orologio.start();
         clic(f, "Command1");
+        QVERIFY(f.esercizio().inPausa());
+        QCOMPARE(f.esercizio().turno(), 1);
+        finePausa(f);
         const auto durata = orologio.elapsed();
         QCOMPARE(durante, "ESATTO!!");
         QVERIFY(visibileDurante);
@@ -239,7 +249,7 @@ private slots:
         QString durante;
         QTimer::singleShot(0, &f, [&] { durante = testo(f, "Text2"); });
         digita(f, "9,99"); // above any set's 7,76
-        clic(f, "Command1");
+        conferma(f);
         QCOMPARE(durante, "ERRATO!!");
         QCOMPARE(testo(f, "Text6"), "1");
         QCOMPARE(testo(f, "Text5"), "");
@@ -256,7 +266,7 @@ private slots:
         for (int n = 0; n < 10; ++n) {
             QVERIFY(!pulsante(f, "Command13")->isVisible());
             digita(f, n < 7 ? conVirgola(f) : QStringLiteral("9"));
-            clic(f, "Command1");
+            conferma(f);
         }
         QCOMPARE(testo(f, "Text7"), "DISCRETO");
         QVERIFY(campo(f, "Text7")->isVisible());
@@ -282,6 +292,7 @@ private slots:
         });
         digita(f, conVirgola(f));
         clic(f, "Command1");
+        finePausa(f);
         QTest::qWait(100);
         QCOMPARE(f.esercizio().esatte() + f.esercizio().errate(), 1);
         QCOMPARE(f.esercizio().turno(), 2);
@@ -570,10 +581,11 @@ private slots:
         tocca(f, "Command11");
         QCOMPARE(testo(f, "Text3"), "9,0");
         tocca(f, "Command1");
+        finePausa(f);
         QCOMPARE(f.esercizio().turno(), 2);
         for (int n = 1; n < 10; ++n) {
             digita(f, "9");
-            clic(f, "Command1");
+            conferma(f);
         }
         QVERIFY(pulsante(f, "Command13")->isVisible());
         tocca(f, "Command13");

@@ -1,8 +1,9 @@
 // The window's layout as data: every control with its designer name, kind,
 // place and size in twips, start text, font and start state, in declaration
 // order (which is also the stacking order, topmost first), checked at compile
-// time against what the drill expects of it. Building widgets from it is
-// Form1's job.
+// time against what the drill expects of it. Plain C++, so the desktop window
+// and the web page read the same table; building their controls from it is
+// each window's job.
 #pragma once
 
 #include "fatti.h"
