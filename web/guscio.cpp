@@ -17,6 +17,7 @@
 #include <iterator>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,13 @@
 namespace d = soldelle::disposizione;
 
 namespace {
+
+// The named control's row, or nullptr.
+const d::Voce *voce(std::string_view nome)
+{
+    const std::size_t i = d::posizione(nome);
+    return i < d::voci.size() ? &d::voci[i] : nullptr;
+}
 
 std::string base64(const std::string &dati)
 {
@@ -103,15 +111,17 @@ std::vector<const d::Voce *> ordine()
 {
     std::vector<const d::Voce *> elenco;
     auto aggiungi = [&](const d::Voce *v) {
+        if (!v)
+            throw std::runtime_error("a control of the focus order is not in the table");
         if (nellaPagina(*v) && std::find(elenco.begin(), elenco.end(), v) == elenco.end())
             elenco.push_back(v);
     };
-    aggiungi(d::voce("Label1"));
+    aggiungi(voce("Label1"));
     for (const auto &v : d::voci)
         if (v.tipo == d::immagine)
             aggiungi(&v);
     for (const char *nome : d::ordineFocus)
-        aggiungi(d::voce(nome));
+        aggiungi(voce(nome));
     for (const auto &v : d::voci)
         aggiungi(&v);
     return elenco;

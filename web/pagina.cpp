@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace soldelle {
@@ -41,6 +42,13 @@ char32_t unico(const std::string &testo)
         c = (c << 6) | (p[i] & 0x3F);
     }
     return c;
+}
+
+// The named control's row, or nullptr.
+const d::Voce *voce(std::string_view nome)
+{
+    const std::size_t i = d::posizione(nome);
+    return i < d::voci.size() ? &d::voci[i] : nullptr;
 }
 
 Pagina *pagina = nullptr;
@@ -203,7 +211,7 @@ bool Pagina::tasto(const std::string &chiave, bool tastierino, unsigned modifica
 
 void Pagina::clic(const char *nome)
 {
-    const d::Voce *v = d::voce(nome);
+    const d::Voce *v = voce(nome);
     if (!v)
         return;
     switch (v->azione) {
