@@ -14,6 +14,7 @@ pacchetti=(
     xvfb xauth xdotool imagemagick x11-utils python3
     dpkg-dev desktop-file-utils appstream
     dbus at-spi2-core python3-pyatspi python3-gi
+    espeak-ng
     lintian devscripts binutils
 )
 
@@ -32,4 +33,4 @@ sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${mancanti[@]}"
+"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${mancanti[@]}"

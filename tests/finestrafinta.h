@@ -42,6 +42,7 @@ public:
     }
 
     void annunciaMonete(const std::string &elenco) override { annunci.push_back(elenco); }
+    void annunciaRisposta(const std::string &lettura) override { letture.push_back(lettura); }
 
     bool visibile(Controllo c) const { return visibili.count(c) != 0; }
     std::string testo(Controllo c) const { return leggi(c); }
@@ -52,6 +53,7 @@ public:
     bool chiusa = false;                // the window closes during the pause
     int pause = 0;
     std::vector<std::string> annunci; // every coin list the drill gave, in turn
+    std::vector<std::string> letture; // every reading of the entry, in turn
 };
 
 using Serie = std::array<int, 8>;

@@ -318,8 +318,7 @@ private slots:
             for (int k = 1; k <= 8; ++k) {
                 const auto &taglio = tagli[std::size_t(k - 1)];
                 const auto accessibile =
-                    QStringLiteral("Moneta da %1")
-                        .arg(QLatin1String(taglio.moneta.data(), qsizetype(taglio.moneta.size())));
+                    QStringLiteral("Moneta da %1").arg(QString::fromStdString(valoreDetto(taglio)));
                 const Controllo posti[] = {taglio.primo, taglio.secondo};
                 for (int n = 0; n < 2; ++n) {
                     const auto nome = nomeDi(posti[n]);

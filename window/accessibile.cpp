@@ -151,10 +151,13 @@ void annuncia(QWidget *annuncio, const QString &testo)
     annuncio->setAccessibleName(testo);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     QAccessibleAnnouncementEvent evento(annuncio, testo);
+    evento.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
     QAccessible::updateAccessibility(&evento);
 #else
     // Orca speaks a notification when it is shown, with the name it has
-    // then; hidden first, so the same coins twice are spoken twice.
+    // then; hidden first, so the same text twice is spoken twice. Before
+    // Qt 6.8 there is no way to ask for a polite announcement: Orca 43
+    // speaks every notification at once.
     annuncio->hide();
     annuncio->show();
 #endif

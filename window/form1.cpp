@@ -480,6 +480,11 @@ void Form1::annunciaMonete(const std::string &elenco)
     accessibile::annuncia(annuncio, testo);
 }
 
+void Form1::annunciaRisposta(const std::string &lettura)
+{
+    accessibile::annuncia(annuncio, QString::fromStdString(lettura));
+}
+
 bool Form1::tasto(const QKeyEvent &event)
 {
     const auto t = tastiera::perIlGioco(event);

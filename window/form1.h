@@ -43,6 +43,7 @@ public:
     void mostra(soldelle::Controllo controllo, bool visibile) override;
     bool attesa() override;
     void annunciaMonete(const std::string &elenco) override;
+    void annunciaRisposta(const std::string &lettura) override;
 
     const soldelle::Esercizio &esercizio() const { return esercizio_; }
 
