@@ -4,8 +4,6 @@
 # to scripts/package.sh, checking it to scripts/check-package.sh.
 include(GNUInstallDirs)
 
-set(SOLDELLE_ID io.github.soldelle.soldelle)
-
 # Qt's project setup gives the binary an $ORIGIN search path for libraries
 # installed beside it; it has none, and lintian rejects such paths in a package.
 set_target_properties(soldelle PROPERTIES INSTALL_RPATH "")

@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFocusFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -179,7 +180,8 @@ private slots:
             QVERIFY2(!accessibile.trimmed().isEmpty() && accessibile != nome, qPrintable(nome));
         }
         for (const auto *controllo : w.f.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            if (controllo->objectName() != QLatin1String("Text1"))
+            if (controllo->objectName() != QLatin1String("Text1") &&
+                !qobject_cast<const QFocusFrame *>(controllo))
                 figli << controllo->objectName();
         figli.sort();
         QCOMPARE(nelAlbero, figli);

@@ -135,10 +135,11 @@ private slots:
         QTest::newRow("una sola") << Serie{0, 0, 0, 0, 0, 0, 0, 1} << "Una moneta da un centesimo";
         QTest::newRow("singolare e plurale")
             << Serie{1, 0, 0, 0, 2, 0, 0, 0} << "Una moneta da 2 euro, 2 monete da 10 centesimi";
-        QTest::newRow("tutte") << tutte
-                               << "2 monete da 2 euro, 2 monete da un euro, 2 monete da 50 centesimi, "
-                                  "2 monete da 20 centesimi, 2 monete da 10 centesimi, 2 monete da 5 centesimi, "
-                                  "2 monete da 2 centesimi, 2 monete da un centesimo";
+        QTest::newRow("tutte")
+            << tutte
+            << "2 monete da 2 euro, 2 monete da un euro, 2 monete da 50 centesimi, "
+               "2 monete da 20 centesimi, 2 monete da 10 centesimi, 2 monete da 5 centesimi, "
+               "2 monete da 2 centesimi, 2 monete da un centesimo";
     }
     void elenco()
     {

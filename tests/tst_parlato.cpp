@@ -77,10 +77,10 @@ private slots:
         QTest::newRow("due da un euro") << Serie{0, 2, 0, 0, 0, 0, 0, 0} << "2 monete da un euro";
         QTest::newRow("due da un centesimo") << Serie{0, 0, 0, 0, 0, 0, 0, 2} << "2 monete da un centesimo";
         // Only the first word of the list takes the capital.
-        QTest::newRow("una dopo due") << Serie{0, 0, 2, 0, 0, 0, 0, 1}
-                                      << "2 monete da 50 centesimi, una moneta da un centesimo";
-        QTest::newRow("una dopo una") << Serie{0, 1, 0, 0, 0, 0, 1, 0}
-                                      << "Una moneta da un euro, una moneta da 2 centesimi";
+        QTest::newRow("una dopo due")
+            << Serie{0, 0, 2, 0, 0, 0, 0, 1} << "2 monete da 50 centesimi, una moneta da un centesimo";
+        QTest::newRow("una dopo una")
+            << Serie{0, 1, 0, 0, 0, 0, 1, 0} << "Una moneta da un euro, una moneta da 2 centesimi";
         QTest::newRow("nessuna") << Serie{} << "Nessuna moneta";
     }
     void elenco()
@@ -112,16 +112,24 @@ private slots:
     {
         QTest::addColumn<QString>("risposta");
         QTest::addColumn<QString>("detto");
-        QTest::newRow("vuota") << "" << "Risposta vuota";
-        QTest::newRow("numero intero") << "12" << "Risposta 12";
-        QTest::newRow("decimali") << "2,5" << "Risposta 2 virgola 5";
+        QTest::newRow("vuota") << ""
+                               << "Risposta vuota";
+        QTest::newRow("numero intero") << "12"
+                                       << "Risposta 12";
+        QTest::newRow("decimali") << "2,5"
+                                  << "Risposta 2 virgola 5";
         // A synthesizer is silent for a comma at either end of a number.
-        QTest::newRow("virgola in fondo") << "2," << "Risposta 2 virgola";
-        QTest::newRow("virgola in testa") << ",5" << "Risposta virgola 5";
-        QTest::newRow("solo la virgola") << "," << "Risposta virgola";
-        QTest::newRow("due virgole") << "1,,5" << "Risposta 1 virgola virgola 5";
+        QTest::newRow("virgola in fondo") << "2,"
+                                          << "Risposta 2 virgola";
+        QTest::newRow("virgola in testa") << ",5"
+                                          << "Risposta virgola 5";
+        QTest::newRow("solo la virgola") << ","
+                                         << "Risposta virgola";
+        QTest::newRow("due virgole") << "1,,5"
+                                     << "Risposta 1 virgola virgola 5";
         // Zeros in front count for the drill, so they stay in the digits.
-        QTest::newRow("zeri in testa") << "0,07" << "Risposta 0 virgola 07";
+        QTest::newRow("zeri in testa") << "0,07"
+                                       << "Risposta 0 virgola 07";
     }
     void lettura()
     {
@@ -183,10 +191,10 @@ private slots:
                     QTest::addRow("immagine %s", voce.nome)
                         << QString::fromUtf8(voce.accessibile)
                         << QStringList{"mon'eta da", tagli[posto].centesimi < 100 ? "tSent'Ezim" : "'EURo"};
-        QTest::newRow("virgola in fondo") << QString::fromStdString(letturaRisposta("2,"))
-                                          << QStringList{"d'ue v'i;@-*gola"};
-        QTest::newRow("risposta vuota") << QString::fromStdString(letturaRisposta(""))
-                                        << QStringList{"isp'osta vU'Ota"};
+        QTest::newRow("virgola in fondo")
+            << QString::fromStdString(letturaRisposta("2,")) << QStringList{"d'ue v'i;@-*gola"};
+        QTest::newRow("risposta vuota")
+            << QString::fromStdString(letturaRisposta("")) << QStringList{"isp'osta vU'Ota"};
     }
     void pronuncia()
     {

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QFocusFrame>
 #include <QLineEdit>
 #include <QTimer>
 #include <QtGlobal>
@@ -49,7 +50,8 @@ public:
     }
 };
 
-// The window without the expected amount among its children.
+// The window without the expected amount among its children, nor, as in
+// Qt's own tree, the focus ring.
 class Finestra : public QAccessibleWidget {
 public:
     explicit Finestra(QWidget *w) : QAccessibleWidget(w) {}
@@ -72,7 +74,7 @@ private:
         QList<QWidget *> elenco;
         for (auto *oggetto : widget()->children())
             if (auto *w = qobject_cast<QWidget *>(oggetto);
-                w && !w->isWindow() && !chiamato(w, Controllo::Text1))
+                w && !w->isWindow() && !qobject_cast<QFocusFrame *>(w) && !chiamato(w, Controllo::Text1))
                 elenco << w;
         return elenco;
     }
