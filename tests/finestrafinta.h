@@ -33,12 +33,23 @@ public:
         else
             visibili.erase(controllo);
     }
-    bool attesa() override
+    // The pause ends at once, after what the learner does meanwhile, unless
+    // the test holds it (trattieni) to end it itself with finePausa().
+    void attesa(std::function<void()> poi) override
     {
         ++pause;
+        sospesa = std::move(poi);
         if (durantePausa)
             durantePausa();
-        return !chiusa;
+        if (!trattieni)
+            finePausa();
+    }
+    // The time has passed: the continuation runs, unless the window closed.
+    void finePausa()
+    {
+        auto poi = std::exchange(sospesa, nullptr);
+        if (poi && !chiusa)
+            poi();
     }
 
     void annunciaMonete(const std::string &elenco) override { annunci.push_back(elenco); }
@@ -51,6 +62,8 @@ public:
     std::set<Controllo> visibili;
     std::function<void()> durantePausa; // what the learner does while the feedback shows
     bool chiusa = false;                // the window closes during the pause
+    bool trattieni = false;             // the pause lasts until finePausa()
+    std::function<void()> sospesa;      // the drill's continuation while paused
     int pause = 0;
     std::vector<std::string> annunci; // every coin list the drill gave, in turn
     std::vector<std::string> letture; // every reading of the entry, in turn

@@ -156,6 +156,13 @@ inline QString immaginiSbagliate(const Form1 &f)
     return errori.join(QStringLiteral("; "));
 }
 
+// Waits for the running feedback pause to end: the window's timer calls the
+// drill back from the event loop, after "Ok" has returned.
+inline void finePausa(const Form1 &f, int entro = 5000)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!f.esercizio().inPausa(), entro);
+}
+
 // The window shown on screen, with its pause shortened unless asked, and its
 // coins drawn from the clock unless given.
 struct Aperta {

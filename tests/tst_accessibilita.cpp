@@ -14,12 +14,14 @@
 
 #include <QPalette>
 
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <vector>
 
 using namespace soldelle;
 using namespace soldelle::prova;
+namespace d = soldelle::disposizione;
 
 namespace {
 
@@ -65,6 +67,7 @@ void rispondi(Form1 &f, const QString &risposta)
 {
     digita(f, risposta);
     QTest::mouseClick(f.findChild<QPushButton *>("Command1"), Qt::LeftButton);
+    finePausa(f);
 }
 
 } // namespace
@@ -76,73 +79,69 @@ private slots:
     // As an assistive technology would: Qt then keeps the tree up to date.
     void initTestCase() { QAccessible::setActive(true); }
 
+    // Every control of the layout table that the tree offers, with the
+    // role and state its kind and options call for. The names a screen
+    // reader says are written out here, not read from the table.
     void controlli_data()
     {
+        const std::map<QString, QString> nomi{
+            {"Command1", "Ok, conferma"},
+            {"Command12", "Virgola (,)"},
+            {"Command13", "Ancora"},
+            {"Command14", "Cancella"},
+            {"Text2", "Esito"},
+            {"Text3", "Risposta"},
+            {"Text4", "Turno"},
+            {"Text5", "Risposte esatte"},
+            {"Text6", "Risposte errate"},
+            {"Text7", "Giudizio"},
+            {"Label1", "Calcola l'importo corrispondente alle seguenti soldelle"},
+            {"Label2", "Esatte"},
+            {"Label3", "Errate"},
+            {"Label4", "Soldelle 1.0"},
+        };
+        // Shown, these are spoken by a screen reader.
+        const QStringList avvisi{"Text2", "Text7"};
+
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QString>("accessibile");
         QTest::addColumn<int>("ruolo");
-        QTest::addColumn<QString>("stato");
-        const int pulsante = QAccessible::Button, campo = QAccessible::EditableText,
-                  etichetta = QAccessible::StaticText, avviso = QAccessible::Notification;
-        const QString attivo, solaLettura = QStringLiteral("sola lettura"),
-                              disabilitato = QStringLiteral("disabilitato");
-        QTest::newRow("ok") << "Command1"
-                            << "Ok, conferma" << pulsante << attivo;
-        QTest::newRow("ancora") << "Command13"
-                                << "Ancora" << pulsante << attivo;
-        QTest::newRow("virgola") << "Command12"
-                                 << "Virgola (,)" << pulsante << attivo;
-        QTest::newRow("cancella") << "Command14"
-                                  << "Cancella" << pulsante << attivo;
-        QTest::newRow("tasto 0") << "Command11"
-                                 << "0" << pulsante << attivo;
-        QTest::newRow("tasto 1") << "Command2"
-                                 << "1" << pulsante << attivo;
-        QTest::newRow("tasto 2") << "Command3"
-                                 << "2" << pulsante << attivo;
-        QTest::newRow("tasto 3") << "Command4"
-                                 << "3" << pulsante << attivo;
-        QTest::newRow("tasto 4") << "Command5"
-                                 << "4" << pulsante << attivo;
-        QTest::newRow("tasto 5") << "Command6"
-                                 << "5" << pulsante << attivo;
-        QTest::newRow("tasto 6") << "Command7"
-                                 << "6" << pulsante << attivo;
-        QTest::newRow("tasto 7") << "Command8"
-                                 << "7" << pulsante << attivo;
-        QTest::newRow("tasto 8") << "Command9"
-                                 << "8" << pulsante << attivo;
-        QTest::newRow("tasto 9") << "Command10"
-                                 << "9" << pulsante << attivo;
-        // Shown, a notification is spoken by a screen reader.
-        QTest::newRow("esito") << "Text2"
-                               << "Esito" << avviso << solaLettura;
-        QTest::newRow("risposta") << "Text3"
-                                  << "Risposta" << campo << disabilitato;
-        QTest::newRow("turno") << "Text4"
-                               << "Turno" << campo << solaLettura;
-        QTest::newRow("conto esatte") << "Text5"
-                                      << "Risposte esatte" << campo << solaLettura;
-        QTest::newRow("conto errate") << "Text6"
-                                      << "Risposte errate" << campo << solaLettura;
-        QTest::newRow("giudizio") << "Text7"
-                                  << "Giudizio" << avviso << solaLettura;
-        QTest::newRow("istruzioni") << "Label1"
-                                    << "Calcola l'importo corrispondente alle seguenti soldelle" << etichetta
-                                    << solaLettura;
-        QTest::newRow("esatte") << "Label2"
-                                << "Esatte" << etichetta << solaLettura;
-        QTest::newRow("errate") << "Label3"
-                                << "Errate" << etichetta << solaLettura;
-        QTest::newRow("firma") << "Label4"
-                               << "Soldelle 1.0" << etichetta << solaLettura;
+        QTest::addColumn<bool>("soloLettura");
+        QTest::addColumn<bool>("disabilitato");
+        QStringList usati;
+        for (const auto &voce : d::voci) {
+            // The expected amount is kept out of the tree, and the coins are
+            // checked against the draw below.
+            if (voce.tipo == d::immagine || QLatin1String(voce.nome) == QLatin1String("Text1"))
+                continue;
+            const QString nome = QString::fromLatin1(voce.nome);
+            QString accessibile;
+            if (const auto trovato = nomi.find(nome); trovato != nomi.end()) {
+                accessibile = trovato->second;
+                usati << nome;
+            } else if (voce.azione == d::Azione::tasto &&
+                       std::isdigit(static_cast<unsigned char>(voce.tasto)))
+                accessibile = QChar::fromLatin1(voce.tasto); // a digit key says its digit
+            QVERIFY2(!accessibile.isEmpty(), qPrintable(nome + " has no name written out here"));
+            const auto ruolo = voce.tipo == d::pulsante    ? QAccessible::Button
+                               : voce.tipo == d::etichetta ? QAccessible::StaticText
+                               : avvisi.contains(nome)     ? QAccessible::Notification
+                                                           : QAccessible::EditableText;
+            QTest::newRow(voce.nome) << nome << accessibile << int(ruolo)
+                                     << (voce.tipo == d::etichetta || (voce.opzioni & d::soloLettura))
+                                     << bool(voce.opzioni & d::disabilitato);
+        }
+        // Each name written out belongs to a control of the table.
+        for (const auto &[nome, accessibile] : nomi)
+            QVERIFY2(usati.contains(nome), qPrintable(nome + " is not in the layout table"));
     }
     void controlli()
     {
         QFETCH(QString, nome);
         QFETCH(QString, accessibile);
         QFETCH(int, ruolo);
-        QFETCH(QString, stato);
+        QFETCH(bool, soloLettura);
+        QFETCH(bool, disabilitato);
         Aperta w;
         const auto nodi = albero(w.f);
         const auto trovato = nodi.find(nome);
@@ -152,8 +151,8 @@ private slots:
         QCOMPARE(nodo->role(), QAccessible::Role(ruolo));
         // Notifications are read-only by nature.
         if (nodo->role() != QAccessible::Notification)
-            QCOMPARE(bool(nodo->state().readOnly), stato == "sola lettura");
-        QCOMPARE(bool(nodo->state().disabled), stato == "disabilitato");
+            QCOMPARE(bool(nodo->state().readOnly), soloLettura);
+        QCOMPARE(bool(nodo->state().disabled), disabilitato);
         QCOMPARE(bool(nodo->state().invisible), !w.f.findChild<QWidget *>(nome)->isVisible());
     }
 
@@ -193,7 +192,11 @@ private slots:
         // name holds the visible label. The arrow alone is named for what it
         // does.
         Aperta w;
-        int viste = 0;
+        QStringList viste, attese;
+        for (const auto &voce : d::voci)
+            if ((voce.tipo == d::pulsante || voce.tipo == d::etichetta) &&
+                QLatin1String(voce.nome) != QLatin1String("Command14"))
+                attese << QString::fromLatin1(voce.nome);
         for (const auto &[nome, nodo] : albero(w.f)) {
             QString etichetta;
             if (const auto *p = qobject_cast<const QPushButton *>(nodo->object()))
@@ -203,11 +206,14 @@ private slots:
             etichetta.remove(QRegularExpression(QStringLiteral("\\s*:$")));
             if (etichetta.isEmpty() || etichetta == QString(QChar(0x2190)))
                 continue;
-            ++viste;
+            viste << nome;
             QVERIFY2(nodo->text(QAccessible::Name).contains(etichetta, Qt::CaseInsensitive),
                      qPrintable(nome + ": " + nodo->text(QAccessible::Name)));
         }
-        QCOMPARE(viste, 17);
+        // Every button and label of the table, the arrow aside.
+        viste.sort();
+        attese.sort();
+        QCOMPARE(viste, attese);
     }
 
     void importoNascosto()

@@ -342,13 +342,42 @@ private slots:
         QCOMPARE(banco.caso->semine, std::size_t(2));
     }
 
+    void pausaCheFinisceDopo()
+    {
+        // The window calls back later, from its own event loop or a browser
+        // timer: "Ok" returns with the feedback on, and keys pressed between
+        // then and the call back are ignored too.
+        Banco banco;
+        banco.finestra.trattieni = true;
+        banco.rispondi("3");
+        QVERIFY(banco.esercizio->inPausa());
+        QCOMPARE(banco.esercizio->turno(), 1);
+        QCOMPARE(banco.testo(C::Text3), "3");
+        banco.rispondi("9");
+        banco.esercizio->cancella();
+        banco.esercizio->svuota();
+        banco.esercizio->ricomincia();
+        QCOMPARE(banco.finestra.pause, 1);
+        QCOMPARE(banco.esercizio->esatte(), 1);
+        QCOMPARE(banco.testo(C::Text3), "3");
+        banco.finestra.finePausa();
+        QVERIFY(!banco.esercizio->inPausa());
+        QCOMPARE(banco.esercizio->turno(), 2);
+        QCOMPARE(banco.testo(C::Text3), "");
+        QVERIFY(!banco.finestra.visibile(C::Text2));
+        banco.scrivi("2");
+        QCOMPARE(banco.testo(C::Text3), "2");
+    }
+
     void chiusaDuranteLaPausa()
     {
         Banco banco;
         banco.finestra.chiusa = true;
         banco.rispondi("3");
-        QCOMPARE(banco.esercizio->turno(), 1); // nothing more is done to the window
-        QVERIFY(!banco.esercizio->inPausa());
+        // Nothing more is done to the window: no next turn, the feedback stays.
+        QCOMPARE(banco.esercizio->turno(), 1);
+        QCOMPARE(banco.testo(C::Text4), "1");
+        QVERIFY(banco.finestra.visibile(C::Text2));
     }
 
 private:

@@ -7,9 +7,9 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <QWindow>
 #include <QtTest>
 
@@ -42,6 +42,13 @@ void clic(const Form1 &f, const char *nome)
     QTest::mouseClick(p, Qt::LeftButton);
 }
 
+// "Ok", and the feedback pause that follows it to its end.
+void conferma(const Form1 &f)
+{
+    clic(f, "Command1");
+    finePausa(f);
+}
+
 // A tap of one finger on a control's middle.
 void tocca(const Form1 &f, const char *nome)
 {
@@ -54,40 +61,99 @@ void tocca(const Form1 &f, const char *nome)
     QTest::touchEvent(finestra, schermo).release(0, centro, finestra);
 }
 
-// Whether a text fits where the control draws it; the reason when not.
-QString nonCiSta(const QWidget *controllo, const QString &t)
+// The text a label, a button or a field shows, and a way to change it.
+QString testoMostrato(const QWidget *controllo)
 {
+    if (const auto *c = qobject_cast<const QLineEdit *>(controllo))
+        return c->text();
+    if (const auto *p = qobject_cast<const QPushButton *>(controllo))
+        return p->text();
+    return qobject_cast<const QLabel *>(controllo)->text();
+}
+void mostraTesto(QWidget *controllo, const QString &t)
+{
+    if (auto *c = qobject_cast<QLineEdit *>(controllo))
+        c->setText(t);
+    else if (auto *p = qobject_cast<QPushButton *>(controllo))
+        p->setText(t);
+    else
+        qobject_cast<QLabel *>(controllo)->setText(t);
+}
+
+// The box of the pixels where two pictures of one size differ by more than
+// half their largest difference: the strokes of a text, without the faint
+// edge of its smoothing, whatever the colours it is drawn in.
+QRect inchiostro(const QImage &a, const QImage &b)
+{
+    const auto differenza = [&](int x, int y) {
+        const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+        return std::max({qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q)), qAbs(qBlue(p) - qBlue(q))});
+    };
+    int massima = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            massima = std::max(massima, differenza(x, y));
+    QRect box;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (massima > 0 && 2 * differenza(x, y) > massima)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// Whether a control's text is seen whole on screen, judged from the window's
+// pixels: the strokes the text adds over the control, inside the part the
+// window shows, must be as wide and as high as the same text drawn freely in
+// the control's font, and must keep off a framed control's edge. The reason
+// when not.
+QString nonCiSta(QWidget *controllo)
+{
+    QWidget *finestra = controllo->window();
+    const QRect visibile =
+        QRect(controllo->mapTo(finestra, QPoint(0, 0)), controllo->size()) & finestra->rect();
+    const QString t = testoMostrato(controllo);
+    const QImage con = finestra->grab(visibile).toImage().convertToFormat(QImage::Format_RGB32);
+    mostraTesto(controllo, QString());
+    const QImage senza = finestra->grab(visibile).toImage().convertToFormat(QImage::Format_RGB32);
+    mostraTesto(controllo, t);
+    const QRect visto = inchiostro(con, senza);
+
+    const qreal rapporto = con.devicePixelRatio();
     const QFontMetrics metriche(controllo->font());
-    QRect spazio = controllo->contentsRect();
-    if (auto *p = qobject_cast<const QPushButton *>(controllo)) {
-        const int margine = p->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, p);
-        spazio.adjust(margine / 2, 0, -margine / 2, 0);
-    } else if (auto *c = qobject_cast<const QLineEdit *>(controllo)) {
-        // The frame, and the two pixels QLineEdit keeps on each side.
-        const int cornice =
-            c->hasFrame() ? c->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, c) : 0;
-        spazio.adjust(cornice + 2, cornice, -cornice - 2, -cornice);
+    // A pixmap, so the font meets the screen's resolution as in the window.
+    QPixmap libera(QSize(metriche.horizontalAdvance(t) + 4 * metriche.height(), 3 * metriche.height()) *
+                   rapporto);
+    libera.setDevicePixelRatio(rapporto);
+    libera.fill(Qt::white);
+    const QImage vuota = libera.toImage().convertToFormat(QImage::Format_RGB32);
+    {
+        // All of the control's font, also what it inherits from the window.
+        QFont font = controllo->font();
+        font.setResolveMask(QFont::AllPropertiesResolved);
+        QPainter pittore(&libera);
+        pittore.setFont(font);
+        pittore.setPen(Qt::black);
+        pittore.drawText(QPoint(2 * metriche.height(), metriche.height() + metriche.ascent()), t);
     }
-    // What lies outside the window is not seen, and a centred text loses both ends.
-    const QRect finestra = controllo->parentWidget()->rect().translated(-controllo->pos());
-    const bool centrato =
-        qobject_cast<const QLabel *>(controllo)
-            ? bool(qobject_cast<const QLabel *>(controllo)->alignment() & Qt::AlignHCenter)
-            : !qobject_cast<const QLineEdit *>(controllo) ||
-                  (qobject_cast<const QLineEdit *>(controllo)->alignment() & Qt::AlignHCenter);
-    const int larghezza = metriche.horizontalAdvance(t);
-    const int sinistra = centrato ? spazio.center().x() - larghezza / 2 : spazio.left();
-    const QRect visibile = spazio & finestra;
-    if (sinistra < visibile.left() || sinistra + larghezza - 1 > visibile.right() ||
-        metriche.capHeight() > spazio.height())
-        return QStringLiteral("%1: %2 px from %3 in %4..%5, cap height %6 in %7")
+    const QRect intero = inchiostro(libera.toImage().convertToFormat(QImage::Format_RGB32), vuota);
+
+    const int tolleranza = qCeil(rapporto);
+    const QRect dentro = con.rect().adjusted(1, 1, -1, -1);
+    // A label has no edge of its own, nor has a field without a frame.
+    const auto *campo = qobject_cast<const QLineEdit *>(controllo);
+    const bool bordo = !qobject_cast<const QLabel *>(controllo) && (!campo || campo->hasFrame());
+    if (intero.isEmpty() || visto.isEmpty() || qAbs(visto.width() - intero.width()) > tolleranza ||
+        qAbs(visto.height() - intero.height()) > tolleranza || (bordo && !dentro.contains(visto)))
+        return QStringLiteral("%1: strokes of %2x%3 px seen at %4,%5 in %6x%7, %8x%9 drawn freely")
             .arg(t)
-            .arg(larghezza)
-            .arg(sinistra)
-            .arg(visibile.left())
-            .arg(visibile.right())
-            .arg(metriche.capHeight())
-            .arg(spazio.height());
+            .arg(visto.width())
+            .arg(visto.height())
+            .arg(visto.x())
+            .arg(visto.y())
+            .arg(con.width())
+            .arg(con.height())
+            .arg(intero.width())
+            .arg(intero.height());
     return {};
 }
 
@@ -131,7 +197,7 @@ private slots:
         QVERIFY2(immaginiSbagliate(w.f).isEmpty(), qPrintable(immaginiSbagliate(w.f)));
         QCOMPARE(testo(w.f, "Text1"), QString("7") + QLocale().decimalPoint() + "76");
         digita(w.f, conVirgola(w.f));
-        clic(w.f, "Command1");
+        conferma(w.f);
         QVERIFY(moneteVisibili(w.f).isEmpty());
         QCOMPARE(testo(w.f, "Text1"), "0");
     }
@@ -159,6 +225,9 @@ private slots:
         QElapsedTimer orologio;
         orologio.start();
         clic(f, "Command1");
+        QVERIFY(f.esercizio().inPausa());
+        QCOMPARE(f.esercizio().turno(), 1);
+        finePausa(f);
         const auto durata = orologio.elapsed();
         QCOMPARE(durante, "ESATTO!!");
         QVERIFY(visibileDurante);
@@ -180,7 +249,7 @@ private slots:
         QString durante;
         QTimer::singleShot(0, &f, [&] { durante = testo(f, "Text2"); });
         digita(f, "9,99"); // above any set's 7,76
-        clic(f, "Command1");
+        conferma(f);
         QCOMPARE(durante, "ERRATO!!");
         QCOMPARE(testo(f, "Text6"), "1");
         QCOMPARE(testo(f, "Text5"), "");
@@ -197,7 +266,7 @@ private slots:
         for (int n = 0; n < 10; ++n) {
             QVERIFY(!pulsante(f, "Command13")->isVisible());
             digita(f, n < 7 ? conVirgola(f) : QStringLiteral("9"));
-            clic(f, "Command1");
+            conferma(f);
         }
         QCOMPARE(testo(f, "Text7"), "DISCRETO");
         QVERIFY(campo(f, "Text7")->isVisible());
@@ -223,6 +292,7 @@ private slots:
         });
         digita(f, conVirgola(f));
         clic(f, "Command1");
+        finePausa(f);
         QTest::qWait(100);
         QCOMPARE(f.esercizio().esatte() + f.esercizio().errate(), 1);
         QCOMPARE(f.esercizio().turno(), 2);
@@ -350,13 +420,12 @@ private slots:
             // Each text the drill writes, in the font the window then gives the field.
             for (const auto &t : testi) {
                 c->setText(t);
-                QVERIFY2(nonCiSta(c, t).isEmpty(), qPrintable(nonCiSta(c, t)));
+                const QString errore = nonCiSta(c);
+                QVERIFY2(errore.isEmpty(), qPrintable(errore));
             }
         } else {
-            const QString t = qobject_cast<QLabel *>(controllo)
-                                  ? qobject_cast<QLabel *>(controllo)->text()
-                                  : qobject_cast<QPushButton *>(controllo)->text();
-            QVERIFY2(nonCiSta(controllo, t).isEmpty(), qPrintable(nonCiSta(controllo, t)));
+            const QString errore = nonCiSta(controllo);
+            QVERIFY2(errore.isEmpty(), qPrintable(errore));
         }
     }
 
@@ -512,10 +581,11 @@ private slots:
         tocca(f, "Command11");
         QCOMPARE(testo(f, "Text3"), "9,0");
         tocca(f, "Command1");
+        finePausa(f);
         QCOMPARE(f.esercizio().turno(), 2);
         for (int n = 1; n < 10; ++n) {
             digita(f, "9");
-            clic(f, "Command1");
+            conferma(f);
         }
         QVERIFY(pulsante(f, "Command13")->isVisible());
         tocca(f, "Command13");

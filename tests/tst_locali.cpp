@@ -40,6 +40,7 @@ QString rispondi(Form1 &f, const QString &risposta)
     });
     digita(f, risposta);
     QTest::mouseClick(f.findChild<QPushButton *>("Command1"), Qt::LeftButton);
+    finePausa(f);
     return esito;
 }
 

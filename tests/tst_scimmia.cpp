@@ -278,6 +278,10 @@ void TestScimmia::premi(QPushButton *p, const std::function<void()> &come)
         come();
     else
         QTest::mouseClick(p, Qt::LeftButton);
+    // The pause ends from the event loop, where the zero timer started
+    // before "Ok" fires inside it.
+    while (e.inPausa())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     nellaPausa.stop();
 
     if (p == ancora) {
@@ -404,6 +408,10 @@ void TestScimmia::durantePausa()
     segnala(incoerenza(true));
     const int volte = std::uniform_int_distribution(1, 3)(caso);
     for (int i = 0; i < volte; ++i) {
+        // A click sent to a widget runs no event loop, so the pause cannot
+        // end under it; a key sent through the window would run one.
+        if (!f->esercizio().inPausa())
+            break;
         std::vector<QPushButton *> visibili;
         for (auto *p : pulsanti)
             if (p->isVisible())
@@ -412,14 +420,17 @@ void TestScimmia::durantePausa()
         if (probabile(0.5)) {
             const auto t = tastoA(caso);
             annota(QStringLiteral("(<%1>)").arg(t.testo.toHtmlEscaped()));
-            QTest::sendKeyEvent(QTest::Press, f->windowHandle(), t.codice, t.testo, t.modificatori);
-            QTest::sendKeyEvent(QTest::Release, f->windowHandle(), t.codice, t.testo, t.modificatori);
+            // To the focus, as the window would route it.
+            QWidget *fuoco = QApplication::focusWidget() ? QApplication::focusWidget() : f.get();
+            QTest::sendKeyEvent(QTest::Press, fuoco, t.codice, t.testo, t.modificatori);
+            QTest::sendKeyEvent(QTest::Release, fuoco, t.codice, t.testo, t.modificatori);
         } else {
             auto *p = uno(visibili);
             annota(QLatin1Char('(') + p->text() + QLatin1Char(')'));
             QTest::mouseClick(p, Qt::LeftButton);
         }
-        segnala(incoerenza(true));
+        if (f->esercizio().inPausa())
+            segnala(incoerenza(true));
     }
 }
 

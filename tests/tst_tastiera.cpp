@@ -2,6 +2,7 @@
 // what each key leaves in the entry, what "Ok" then judges, and that the
 // feedback pause swallows keys and corrections as it swallows clicks.
 #include "finestravera.h"
+#include "tasti.h"
 
 #include <QApplication>
 #include <QRawFont>
@@ -103,11 +104,27 @@ private slots:
         digita(w.f, prima);
         QCOMPARE(entrata(w.f), prima);
         premi(w.f, tasto);
+        finePausa(w.f);
         QCOMPARE(entrata(w.f), dopo);
         QCOMPARE(QString::fromStdString(w.f.esercizio().risposta()), dopo);
         QCOMPARE(::giudicate(w.f), giudicate);
         if (giudicate)
             QCOMPARE(w.f.esercizio().errate(), 1); // no set is worth 99 euro
+    }
+
+    void cifreDiOgniScrittura()
+    {
+        // The mapping's own table of digits against Qt's: the page has no
+        // QChar, and must take the same digits as the window.
+        for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+            const int nostra = tasti::cifra(c);
+            const bool perQt = QChar::category(c) == QChar::Number_DecimalDigit;
+            if (perQt)
+                QVERIFY2(nostra == QChar::digitValue(c), qPrintable(QString::number(c, 16)));
+            else if (nostra >= 0)
+                // A digit newer than Qt's Unicode tables.
+                QVERIFY2(QChar::category(c) == QChar::Other_NotAssigned, qPrintable(QString::number(c, 16)));
+        }
     }
 
     void fuocoOvunque_data()
@@ -141,6 +158,7 @@ private slots:
         premi(w.f, {Qt::Key_Backspace, {}, "\b"});
         premi(w.f, {Qt::Key_Return, {}, "\r"});
         QCOMPARE(w.f.esercizio().esatte(), 1);
+        finePausa(w.f);
         QCOMPARE(w.f.esercizio().turno(), 2);
     }
 
@@ -172,6 +190,7 @@ private slots:
         for (int i = 0; i < 10; ++i) {
             digita(w.f, "99");
             premi(w.f, {Qt::Key_Return, {}, "\r"});
+            finePausa(w.f);
         }
         auto *ancora = w.f.findChild<QPushButton *>("Command13");
         QVERIFY(ancora->isVisible());
@@ -181,6 +200,7 @@ private slots:
         for (const QChar c : scritto)
             premi(w.f, {Qt::Key_0 + c.digitValue(), {}, QString(c)});
         premi(w.f, {Qt::Key_Return, {}, "\r"});
+        finePausa(w.f);
         QCOMPARE(w.f.esercizio().turno(), nuovaPartita ? 1 : 10 + 1 + int(giudicate > 10));
         QCOMPARE(::giudicate(w.f), giudicate);
         QCOMPARE(ancora->isVisible(), !nuovaPartita);
@@ -218,6 +238,7 @@ private slots:
         });
         digita(w.f, "99");
         premi(w.f, {Qt::Key_Return, {}, "\r"});
+        finePausa(w.f);
         QCOMPARE(premuti, 7);
         QCOMPARE(giudicate(w.f), 1);
         QCOMPARE(w.f.esercizio().turno(), 2);

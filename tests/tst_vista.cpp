@@ -122,6 +122,7 @@ private slots:
             QCOMPARE(QApplication::focusWidget() == ancora, false);
             digita(w.f, QStringLiteral("9"));
             QTest::mouseClick(w.f.findChild<QPushButton *>("Command1"), Qt::LeftButton);
+            finePausa(w.f);
         }
         QVERIFY(ancora->isVisible());
         QCOMPARE(QApplication::focusWidget(), ancora);
