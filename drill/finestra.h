@@ -53,6 +53,9 @@ constexpr std::string_view nome(Controllo c)
     return nomiControlli[static_cast<std::size_t>(c)];
 }
 
+// How long the feedback of an answer stays on screen, in every window.
+inline constexpr int millisecondiPausa = 1500;
+
 class Finestra {
 public:
     virtual ~Finestra() = default;
@@ -61,7 +64,7 @@ public:
     virtual std::string leggi(Controllo campo) const = 0;
     virtual void mostra(Controllo controllo, bool visibile) = 0;
 
-    // The feedback pause: shows nothing new, lets about 1.5 s pass while the
+    // The feedback pause: shows nothing new, lets millisecondiPausa pass while the
     // window goes on handling its events, then calls poi. The call returns
     // at once; a window closed meanwhile never calls poi, so nothing is done
     // to a window that is going away.

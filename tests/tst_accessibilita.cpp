@@ -63,11 +63,12 @@ QPalette scura()
     return p;
 }
 
-void rispondi(Form1 &f, const QString &risposta)
+[[nodiscard]] bool rispondi(Form1 &f, const QString &risposta)
 {
-    digita(f, risposta);
+    if (!digita(f, risposta))
+        return false;
     QTest::mouseClick(f.findChild<QPushButton *>("Command1"), Qt::LeftButton);
-    finePausa(f);
+    return finePausa(f);
 }
 
 } // namespace
@@ -143,6 +144,7 @@ private slots:
         QFETCH(bool, soloLettura);
         QFETCH(bool, disabilitato);
         Aperta w;
+        QVERIFY(w.esposta);
         const auto nodi = albero(w.f);
         const auto trovato = nodi.find(nome);
         QVERIFY(trovato != nodi.end());
@@ -169,8 +171,9 @@ private slots:
         // than a list of the controls known today.
         QFETCH(int, risposte);
         Aperta w;
+        QVERIFY(w.esposta);
         for (int i = 0; i < risposte; ++i)
-            rispondi(w.f, QStringLiteral("9"));
+            QVERIFY(rispondi(w.f, QStringLiteral("9")));
         const auto nodi = albero(w.f);
         QStringList nelAlbero, figli;
         for (const auto &[nome, nodo] : nodi) {
@@ -192,6 +195,7 @@ private slots:
         // name holds the visible label. The arrow alone is named for what it
         // does.
         Aperta w;
+        QVERIFY(w.esposta);
         QStringList viste, attese;
         for (const auto &voce : d::voci)
             if ((voce.tipo == d::pulsante || voce.tipo == d::etichetta) &&
@@ -221,6 +225,7 @@ private slots:
         // The expected amount is the answer: no node leads to it, and its
         // own interface has no text to give, not even in text events.
         Aperta w;
+        QVERIFY(w.esposta);
         const auto nodi = albero(w.f);
         QVERIFY(nodi.find(QStringLiteral("Text1")) == nodi.end());
         auto *text1 = QAccessible::queryAccessibleInterface(w.f.findChild<QLineEdit *>("Text1"));
@@ -236,6 +241,7 @@ private slots:
         // The feedback and the verdict are notifications named with the text
         // on show, and they are shown, which is what Orca speaks.
         Aperta w(std::chrono::milliseconds(100));
+        QVERIFY(w.esposta);
         auto *esito = QAccessible::queryAccessibleInterface(w.f.findChild<QLineEdit *>("Text2"));
         const auto durante = [&](const QString &risposta) {
             QString detto;
@@ -243,15 +249,14 @@ private slots:
                 if (esito->role() == QAccessible::Notification && !esito->state().invisible)
                     detto = esito->text(QAccessible::Name);
             });
-            rispondi(w.f, risposta);
-            return detto;
+            return rispondi(w.f, risposta) ? detto : QStringLiteral("(not answered)");
         };
         QCOMPARE(durante(QStringLiteral("99")), "ERRATO!!");
         QCOMPARE(durante(conVirgola(w.f)), "ESATTO!!");
         w.f.setDurataPausa(std::chrono::milliseconds(1));
         for (int i = 0; i < 7; ++i)
-            rispondi(w.f, QStringLiteral("99"));
-        rispondi(w.f, QStringLiteral("99"));
+            QVERIFY(rispondi(w.f, QStringLiteral("99")));
+        QVERIFY(rispondi(w.f, QStringLiteral("99")));
         auto *giudizio = QAccessible::queryAccessibleInterface(w.f.findChild<QLineEdit *>("Text7"));
         QVERIFY(!giudizio->state().invisible);
         QCOMPARE(giudizio->role(), QAccessible::Notification);
@@ -264,6 +269,7 @@ private slots:
         // stay on the entry display to be read again. That each is spoken
         // once the screen reader test hears.
         Aperta w;
+        QVERIFY(w.esposta);
         const auto nodi = albero(w.f);
         auto *annuncio = nodi.at(QStringLiteral("Annuncio"));
         auto *display = nodi.at(QStringLiteral("Text3"));
@@ -273,7 +279,7 @@ private slots:
             QCOMPARE(annuncio->text(QAccessible::Name), elenco);
             QVERIFY(!annuncio->state().invisible);
             QCOMPARE(display->text(QAccessible::Description), elenco);
-            rispondi(w.f, conVirgola(w.f));
+            QVERIFY(rispondi(w.f, conVirgola(w.f)));
         }
         // Nothing to see: it takes no room and no click.
         QVERIFY(w.f.findChild<QWidget *>("Annuncio")->geometry().isEmpty());
@@ -298,6 +304,7 @@ private slots:
             QApplication::setPalette(tavolozza);
         {
             Aperta w;
+            QVERIFY(w.esposta);
             if (cambiataDopo) {
                 QApplication::setPalette(tavolozza);
                 QCoreApplication::processEvents();
@@ -318,9 +325,10 @@ private slots:
         // Over a few draws: the tree offers exactly the coins on show, each
         // named after the coin the drill puts in that slot.
         Aperta w;
+        QVERIFY(w.esposta);
         for (int estrazione = 0; estrazione < 5; ++estrazione) {
             if (estrazione > 0)
-                rispondi(w.f, conVirgola(w.f));
+                QVERIFY(rispondi(w.f, conVirgola(w.f)));
             const auto nodi = albero(w.f);
             QStringList offerte, mostrate, attese;
             for (int k = 1; k <= 8; ++k) {
@@ -369,12 +377,13 @@ private slots:
         QFETCH(int, risposte);
         QFETCH(QStringList, giro);
         Aperta w;
+        QVERIFY(w.esposta);
         w.f.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w.f));
         QCOMPARE(QApplication::focusWidget(), w.f.findChild<QWidget *>("Command10"));
         if (risposte > 0) {
             for (int i = 0; i < risposte; ++i)
-                rispondi(w.f, QStringLiteral("9"));
+                QVERIFY(rispondi(w.f, QStringLiteral("9")));
             // A click on "9" takes the focus there, as at the start.
             QTest::mouseClick(w.f.findChild<QPushButton *>("Command10"), Qt::LeftButton);
             QCOMPARE(QApplication::focusWidget(), w.f.findChild<QWidget *>("Command10"));

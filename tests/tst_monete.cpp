@@ -188,7 +188,7 @@ std::vector<Varco> varchi(const QImage &immagine, double lungo)
 
 } // namespace
 
-class TstMonete : public QObject {
+class TestMonete : public QObject {
     Q_OBJECT
 
 private:
@@ -224,7 +224,7 @@ const Attesa attese[] = {
 };
 static_assert(std::size(attese) == soldelle::fatti::fileMonete.size());
 
-void TstMonete::tabellaMonete()
+void TestMonete::tabellaMonete()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("larghezza");
@@ -238,7 +238,7 @@ void TstMonete::tabellaMonete()
 
 // The window stretches every picture to one size, so the sizes here are those the layout
 // was made for, and transparency must be the GIF89a kind with the palette's last entry.
-void TstMonete::formatoGif()
+void TestMonete::formatoGif()
 {
     QFETCH(QString, file);
     QFETCH(int, larghezza);
@@ -269,7 +269,7 @@ void TstMonete::formatoGif()
 
 // Overlapping coins must show through each other's corners, and never through the coin:
 // a face colour that landed on the transparent index would punch holes in it.
-void TstMonete::trasparenzaGif()
+void TestMonete::trasparenzaGif()
 {
     QFETCH(QString, file);
     QFETCH(int, larghezza);
@@ -293,7 +293,7 @@ void TstMonete::trasparenzaGif()
 }
 
 // The metals are what a learner tells the coins by first, and what a swapped file breaks.
-void TstMonete::metalli()
+void TestMonete::metalli()
 {
     QFETCH(QString, file);
     QFETCH(QString, anello);
@@ -306,7 +306,7 @@ void TstMonete::metalli()
     QCOMPARE(metalloTra(immagine, 0.0, 0.6), centro);
 }
 
-void TstMonete::grandi_data()
+void TestMonete::grandi_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("lato");
@@ -331,7 +331,7 @@ void TstMonete::grandi_data()
 
 // The larger pictures are the same coins with a soft edge: real alpha,
 // partly covered pixels on the rim rather than a cut-out.
-void TstMonete::grandi()
+void TestMonete::grandi()
 {
     QFETCH(QString, file);
     QFETCH(int, lato);
@@ -363,7 +363,7 @@ void TstMonete::grandi()
     QCOMPARE(metalloTra(immagine, 0.0, 0.6), centro);
 }
 
-void TstMonete::icone_data()
+void TestMonete::icone_data()
 {
     QTest::addColumn<int>("lato");
     for (const int lato : soldelle::fatti::latiIcone)
@@ -372,7 +372,7 @@ void TstMonete::icone_data()
 
 // The desktop looks the icons up by folder name, so each must hold its own size, and be a
 // round coin on real transparency.
-void TstMonete::icone()
+void TestMonete::icone()
 {
     QFETCH(int, lato);
 
@@ -388,7 +388,7 @@ void TstMonete::icone()
     QCOMPARE(qAlpha(icona.pixel(lato / 2, lato / 2)), 255);
 }
 
-void TstMonete::tacche_data()
+void TestMonete::tacche_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("tacche");
@@ -404,7 +404,7 @@ void TstMonete::tacche_data()
 // The edge a child feels: the 20 cent's notches in every size, evenly spaced, and none on
 // any other coin. The circle runs inside the outline, deeper than its soft edge and
 // shallower than a notch.
-void TstMonete::tacche()
+void TestMonete::tacche()
 {
     QFETCH(QString, file);
     QFETCH(int, tacche);
@@ -427,5 +427,5 @@ void TstMonete::tacche()
     }
 }
 
-QTEST_GUILESS_MAIN(TstMonete)
+QTEST_GUILESS_MAIN(TestMonete)
 #include "tst_monete.moc"

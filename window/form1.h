@@ -91,7 +91,7 @@ private:
     double rapportoDisposto = 0;
     bool seguoSchermo = false; // following the window's moves between screens
     soldelle::Esercizio esercizio_;
-    std::chrono::milliseconds durataPausa{1500};
+    std::chrono::milliseconds durataPausa{soldelle::millisecondiPausa};
     // The feedback pause: a single-shot timer of the window's own, so a
     // closed or destroyed window never runs what the drill left to do.
     QTimer *pausa = nullptr;
