@@ -38,14 +38,6 @@ if [ ${#mancanti[@]} -gt 0 ]; then
     "${sudo[@]}" apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=900 "${mancanti[@]}"
 fi
 
-<<<<<<< HEAD
-echo "install-deps: installing ${mancanti[*]}"
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${mancanti[@]}"
-=======
 # The browser tests' node packages, exactly as the lock file pins them; no
 # browser is downloaded, the tests drive /usr/bin/chromium.
 prove="$(dirname "$0")/../tests/web"
@@ -54,4 +46,3 @@ if [ ! -f "$prove/node_modules/.package-lock.json" ] ||
     echo "install-deps: npm ci in tests/web"
     (cd "$prove" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 fi
->>>>>>> main
