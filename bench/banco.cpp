@@ -269,7 +269,9 @@ int pausa(int argc, char *argv[], int volte)
         lascia(std::chrono::milliseconds(50));
         const auto cpu0 = tempoCpu();
         const auto t0 = Orologio::now();
-        clic(ok); // returns when the pause is over
+        clic(ok);
+        // The pause ends from the event loop, which sleeps meanwhile.
+        finche([&] { return !finestra.esercizio().inPausa(); });
         const auto t1 = Orologio::now();
         const auto cpu1 = tempoCpu();
         riga("pausa.cpu", ms(cpu1 - cpu0));

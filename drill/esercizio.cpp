@@ -150,16 +150,15 @@ void Esercizio::rispondi(bool esatto)
     finestra.scrivi(Controllo::Text2, esatto ? "ESATTO!!" : "ERRATO!!");
     finestra.mostra(Controllo::Text2, true);
 
+    // Until the window calls back, every key, click and "Ancora" is ignored.
     inPausa_ = true;
-    const bool aperta = finestra.attesa();
-    inPausa_ = false;
-    if (!aperta)
-        return;
-
-    finestra.scrivi(Controllo::Text3, "");
-    risposta_.clear();
-    finestra.mostra(Controllo::Text2, false);
-    nuovoTurno();
+    finestra.attesa([this] {
+        inPausa_ = false;
+        finestra.scrivi(Controllo::Text3, "");
+        risposta_.clear();
+        finestra.mostra(Controllo::Text2, false);
+        nuovoTurno();
+    });
 }
 
 } // namespace soldelle

@@ -7,7 +7,6 @@
 #include "tastiera.h"
 
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +53,13 @@ Form1::Form1(std::unique_ptr<Caso> caso, QWidget *parent)
     : QWidget(parent), esercizio_(*this, separatoreLocale(), std::move(caso))
 {
     setObjectName(QStringLiteral("Form1"));
+    pausa = new QTimer(this);
+    pausa->setSingleShot(true);
+    pausa->setTimerType(Qt::PreciseTimer);
+    connect(pausa, &QTimer::timeout, this, [this] {
+        if (auto poi = std::exchange(dopoPausa, nullptr))
+            poi();
+    });
     accessibile::installa();
     costruisci();
     disponi();
@@ -219,18 +225,13 @@ void Form1::mostra(Controllo c, bool visibile)
     controlli[static_cast<std::size_t>(c)]->setVisible(visibile);
 }
 
-bool Form1::attesa()
+void Form1::attesa(std::function<void()> poi)
 {
-    // A nested loop that sleeps until the next event or the deadline: the
-    // window moves and repaints, and the CPU stays idle. The timer runs on
-    // a monotonic clock, so a pause across midnight ends on time.
-    QEventLoop ciclo;
-    pausa = &ciclo;
-    chiusa = false;
-    QTimer::singleShot(durataPausa, Qt::PreciseTimer, &ciclo, &QEventLoop::quit);
-    ciclo.exec();
-    pausa = nullptr;
-    return !chiusa;
+    // The event loop sleeps until the deadline: the window moves and
+    // repaints, and the CPU stays idle. The timer runs on a monotonic clock,
+    // so a pause across midnight ends on time.
+    dopoPausa = std::move(poi);
+    pausa->start(durataPausa);
 }
 
 void Form1::annunciaMonete(const std::string &elenco)
@@ -299,8 +300,8 @@ bool Form1::eventFilter(QObject *oggetto, QEvent *event)
 
 void Form1::closeEvent(QCloseEvent *event)
 {
-    chiusa = true;
-    if (pausa)
-        pausa->quit();
+    // What the pause would have done next is dropped with the window.
+    pausa->stop();
+    dopoPausa = nullptr;
     QWidget::closeEvent(event);
 }

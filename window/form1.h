@@ -14,6 +14,7 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -23,10 +24,10 @@ namespace soldelle::disposizione {
 struct Voce;
 }
 
-class QEventLoop;
 class QKeyEvent;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 
 class Form1 : public QWidget, public soldelle::Finestra {
     Q_OBJECT
@@ -40,7 +41,7 @@ public:
     void scrivi(soldelle::Controllo campo, const std::string &testo) override;
     std::string leggi(soldelle::Controllo campo) const override;
     void mostra(soldelle::Controllo controllo, bool visibile) override;
-    bool attesa() override;
+    void attesa(std::function<void()> poi) override;
     void annunciaMonete(const std::string &elenco) override;
 
     const soldelle::Esercizio &esercizio() const { return esercizio_; }
@@ -81,7 +82,9 @@ private:
     double rapportoDisposto = 0;
     bool seguoSchermo = false; // following the window's moves between screens
     soldelle::Esercizio esercizio_;
-    std::chrono::milliseconds durataPausa{1500};
-    QEventLoop *pausa = nullptr; // the running feedback pause, if any
-    bool chiusa = false;         // closed during the running pause
+    std::chrono::milliseconds durataPausa{soldelle::millisecondiPausa};
+    // The feedback pause: a single-shot timer of the window's own, so a
+    // closed or destroyed window never runs what the drill left to do.
+    QTimer *pausa = nullptr;
+    std::function<void()> dopoPausa;
 };

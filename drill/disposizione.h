@@ -1,8 +1,9 @@
 // The window's layout as data: every control with its designer name, kind,
 // place and size in twips, start text, font and start state, in declaration
 // order (which is also the stacking order, topmost first), checked at compile
-// time against what the drill expects of it. Building widgets from it is
-// Form1's job.
+// time against what the drill expects of it. Plain C++, so the desktop window
+// and the web page read the same table; building their controls from it is
+// each window's job.
 #pragma once
 
 #include "fatti.h"
@@ -134,13 +135,15 @@ constexpr int latoMoneta()
 }
 static_assert(latoMoneta() > 0);
 
-// The row of the named control, or nullptr.
-constexpr const Voce *voce(std::string_view nome)
+// Where the named control's row is in the table; voci.size() when it has
+// none. A position rather than a pointer: built with the sanitizers, GCC
+// cannot compare a pointer into the table with null in a constant expression.
+constexpr std::size_t posizione(std::string_view nome)
 {
-    for (const auto &v : voci)
-        if (std::string_view(v.nome) == nome)
-            return &v;
-    return nullptr;
+    std::size_t i = 0;
+    while (i < voci.size() && std::string_view(voci[i].nome) != nome)
+        ++i;
+    return i;
 }
 
 // Every control the drill reaches is in the table with the kind the window
@@ -151,9 +154,10 @@ constexpr bool comeLoVuoleIlDrill()
 {
     for (std::size_t i = 0; i < nomiControlli.size(); ++i) {
         const auto c = static_cast<Controllo>(i);
-        const Voce *v = voce(nome(c));
-        if (!v)
+        const std::size_t dove = posizione(nome(c));
+        if (dove == voci.size())
             return false;
+        const Voce *v = &voci[dove];
         Tipo atteso = c == Controllo::Command13 ? pulsante : campo;
         for (std::size_t k = 0; k < tagli.size(); ++k)
             if (c == tagli[k].primo || c == tagli[k].secondo) {
@@ -167,7 +171,7 @@ constexpr bool comeLoVuoleIlDrill()
     return true;
 }
 static_assert(comeLoVuoleIlDrill());
-static_assert(voce("Command13")->azione == Azione::ancora);
+static_assert(voci[posizione("Command13")].azione == Azione::ancora);
 static_assert(fatti::fileMonete.size() == tagli.size(), "one picture for each coin");
 static_assert(!fatti::latiGrandi.empty() &&
                   std::is_sorted(fatti::latiGrandi.begin(), fatti::latiGrandi.end()),
