@@ -49,7 +49,7 @@ void Esercizio::nuovoTurno()
 
 void Esercizio::digita(char c)
 {
-    if (inPausa_)
+    if (inPausa_ || risposta_.size() >= lunghezzaMassima)
         return;
     risposta_ += c;
     finestra.scrivi(Controllo::Text3, risposta_);

@@ -105,6 +105,38 @@ private slots:
         QCOMPARE(banco.testo(C::Text3), "2,5,,0");
     }
 
+    // The entry takes lunghezzaMassima characters; a key beyond them is
+    // ignored, so "Ok" judges the kept ones. '<' stands for the correction
+    // key in the keys column.
+    void lunghezza_data()
+    {
+        QTest::addColumn<QString>("tasti");
+        QTest::addColumn<QString>("mostrato");
+        QTest::addColumn<int>("esatte");
+        const auto riga = [](const char *nome, const char *tasti, const char *mostrato, int esatte) {
+            QTest::newRow(nome) << QString::fromLatin1(tasti) << QString::fromLatin1(mostrato) << esatte;
+        };
+        riga("fino al limite", "3,0000000000", "3,0000000000", 1);
+        riga("la cifra oltre il limite non conta", "3,00000000007", "3,0000000000", 1);
+        riga("mille tasti", QByteArray(1000, '3').constData(), "333333333333", 0);
+        riga("al limite, corretto e riscritto", "3,0000000000<<77", "3,0000000077", 0);
+        riga("al limite, corretto: uno solo riprende", "3,0000000000<77", "3,0000000007", 0);
+    }
+    void lunghezza()
+    {
+        QFETCH(QString, tasti);
+        QFETCH(QString, mostrato);
+        QFETCH(int, esatte);
+        QCOMPARE(lunghezzaMassima, std::size_t(12)); // the README gives the number
+        Banco banco;
+        for (const QChar c : tasti)
+            c == '<' ? banco.esercizio->cancella() : banco.esercizio->digita(c.toLatin1());
+        QCOMPARE(QString::fromStdString(banco.testo(C::Text3)), mostrato);
+        banco.esercizio->verifica();
+        QCOMPARE(banco.esercizio->esatte(), esatte);
+        QCOMPARE(banco.esercizio->errate(), 1 - esatte);
+    }
+
     void correzione()
     {
         // A slip taken back leaves exactly what "Ok" then judges.

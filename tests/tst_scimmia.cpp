@@ -343,8 +343,8 @@ void TestScimmia::premi(QPushButton *p, const std::function<void()> &come)
         }
     } else if (p == correzione) {
         voce.chop(1);
-    } else if (p != ok) {
-        voce += p->text();
+    } else if (p != ok && voce.size() < qsizetype(lunghezzaMassima)) {
+        voce += p->text(); // a key beyond the entry's limit is ignored
     }
 }
 
