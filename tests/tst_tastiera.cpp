@@ -193,9 +193,9 @@ private slots:
         QFETCH(int, giudicate);
         Attiva w;
         for (int i = 0; i < 10; ++i) {
-            digita(w.f, "99");
+            QVERIFY(digita(w.f, "99"));
             premi(w.f, {Qt::Key_Return, {}, "\r"});
-            finePausa(w.f);
+            QVERIFY(finePausa(w.f));
         }
         auto *ancora = w.f.findChild<QPushButton *>("Command13");
         QVERIFY(ancora->isVisible());
@@ -205,7 +205,7 @@ private slots:
         for (const QChar c : scritto)
             premi(w.f, {Qt::Key_0 + c.digitValue(), {}, QString(c)});
         premi(w.f, {Qt::Key_Return, {}, "\r"});
-        finePausa(w.f);
+        QVERIFY(finePausa(w.f));
         QCOMPARE(w.f.esercizio().turno(), nuovaPartita ? 1 : 10 + 1 + int(giudicate > 10));
         QCOMPARE(::giudicate(w.f), giudicate);
         QCOMPARE(ancora->isVisible(), !nuovaPartita);

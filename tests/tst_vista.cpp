@@ -120,9 +120,9 @@ private slots:
         QVERIFY(anello);
         for (int i = 0; i < 10; ++i) {
             QCOMPARE(QApplication::focusWidget() == ancora, false);
-            digita(w.f, QStringLiteral("9"));
+            QVERIFY(digita(w.f, QStringLiteral("9")));
             QTest::mouseClick(w.f.findChild<QPushButton *>("Command1"), Qt::LeftButton);
-            finePausa(w.f);
+            QVERIFY(finePausa(w.f));
         }
         QVERIFY(ancora->isVisible());
         QCOMPARE(QApplication::focusWidget(), ancora);
