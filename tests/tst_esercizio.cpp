@@ -105,6 +105,38 @@ private slots:
         QCOMPARE(banco.testo(C::Text3), "2,5,,0");
     }
 
+    // The entry takes lunghezzaMassima characters; a key beyond them is
+    // ignored, so "Ok" judges the kept ones. '<' stands for the correction
+    // key in the keys column.
+    void lunghezza_data()
+    {
+        QTest::addColumn<QString>("tasti");
+        QTest::addColumn<QString>("mostrato");
+        QTest::addColumn<int>("esatte");
+        const auto riga = [](const char *nome, const char *tasti, const char *mostrato, int esatte) {
+            QTest::newRow(nome) << QString::fromLatin1(tasti) << QString::fromLatin1(mostrato) << esatte;
+        };
+        riga("fino al limite", "3,0000000000", "3,0000000000", 1);
+        riga("la cifra oltre il limite non conta", "3,00000000007", "3,0000000000", 1);
+        riga("mille tasti", QByteArray(1000, '3').constData(), "333333333333", 0);
+        riga("al limite, corretto e riscritto", "3,0000000000<<77", "3,0000000077", 0);
+        riga("al limite, corretto: uno solo riprende", "3,0000000000<77", "3,0000000007", 0);
+    }
+    void lunghezza()
+    {
+        QFETCH(QString, tasti);
+        QFETCH(QString, mostrato);
+        QFETCH(int, esatte);
+        QCOMPARE(lunghezzaMassima, std::size_t(12)); // the README gives the number
+        Banco banco;
+        for (const QChar c : tasti)
+            c == '<' ? banco.esercizio->cancella() : banco.esercizio->digita(c.toLatin1());
+        QCOMPARE(QString::fromStdString(banco.testo(C::Text3)), mostrato);
+        banco.esercizio->verifica();
+        QCOMPARE(banco.esercizio->esatte(), esatte);
+        QCOMPARE(banco.esercizio->errate(), 1 - esatte);
+    }
+
     void correzione()
     {
         // A slip taken back leaves exactly what "Ok" then judges.
@@ -132,13 +164,14 @@ private slots:
         QTest::addColumn<Serie>("serie");
         QTest::addColumn<QString>("detto");
         QTest::newRow("nessuna") << nessuna << "Nessuna moneta";
-        QTest::newRow("una sola") << Serie{0, 0, 0, 0, 0, 0, 0, 1} << "1 moneta da 1 cent";
+        QTest::newRow("una sola") << Serie{0, 0, 0, 0, 0, 0, 0, 1} << "Una moneta da un centesimo";
         QTest::newRow("singolare e plurale")
-            << Serie{1, 0, 0, 0, 2, 0, 0, 0} << "1 moneta da 2 euro, 2 monete da 10 cent";
-        QTest::newRow("tutte") << tutte
-                               << "2 monete da 2 euro, 2 monete da 1 euro, 2 monete da 50 cent, "
-                                  "2 monete da 20 cent, 2 monete da 10 cent, 2 monete da 5 cent, "
-                                  "2 monete da 2 cent, 2 monete da 1 cent";
+            << Serie{1, 0, 0, 0, 2, 0, 0, 0} << "Una moneta da 2 euro, 2 monete da 10 centesimi";
+        QTest::newRow("tutte")
+            << tutte
+            << "2 monete da 2 euro, 2 monete da un euro, 2 monete da 50 centesimi, "
+               "2 monete da 20 centesimi, 2 monete da 10 centesimi, 2 monete da 5 centesimi, "
+               "2 monete da 2 centesimi, 2 monete da un centesimo";
     }
     void elenco()
     {
@@ -155,7 +188,7 @@ private slots:
         // Spoken once per set: a wrong answer keeps the set and says nothing
         // new; a right one, and a new game, bring a new list.
         Banco banco({treEuro, nessuna});
-        const std::vector<std::string> prima{"1 moneta da 2 euro, 1 moneta da 1 euro"};
+        const std::vector<std::string> prima{"Una moneta da 2 euro, una moneta da un euro"};
         QCOMPARE(banco.finestra.annunci, prima);
         banco.rispondiSbagliato();
         QCOMPARE(banco.finestra.annunci, prima);

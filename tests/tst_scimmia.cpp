@@ -343,8 +343,8 @@ void TestScimmia::premi(QPushButton *p, const std::function<void()> &come)
         }
     } else if (p == correzione) {
         voce.chop(1);
-    } else if (p != ok) {
-        voce += p->text();
+    } else if (p != ok && voce.size() < qsizetype(lunghezzaMassima)) {
+        voce += p->text(); // a key beyond the entry's limit is ignored
     }
 }
 
@@ -399,7 +399,8 @@ void TestScimmia::tastoCasuale()
     else if (t.testo == "," || t.testo == ".")
         come = tastoPer(*f, QLatin1Char(','));
     else if (t.codice == Qt::Key_Return || t.codice == Qt::Key_Enter)
-        come = ok;
+        // On "Ancora", with nothing typed, Enter is that button's.
+        come = QApplication::focusWidget() == ancora && text[3]->text().isEmpty() ? ancora : ok;
     else if (t.codice == Qt::Key_Backspace)
         come = correzione;
     else if (t.codice == Qt::Key_Space)

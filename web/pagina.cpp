@@ -173,6 +173,12 @@ void Pagina::annunciaMonete(const std::string &elenco)
     pronuncia("annuncio", elenco.c_str());
 }
 
+void Pagina::annunciaRisposta(const std::string &lettura)
+{
+    // Polite, like the coins: after whatever is being said.
+    pronuncia("annuncio", lettura.c_str());
+}
+
 void Pagina::premuto(const char *nome)
 {
     premi(nome);
