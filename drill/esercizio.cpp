@@ -57,10 +57,15 @@ void Esercizio::digita(char c)
 
 void Esercizio::cancella()
 {
-    if (inPausa_ || risposta_.empty())
+    if (inPausa_)
         return;
-    risposta_.pop_back();
-    finestra.scrivi(Controllo::Text3, risposta_);
+    if (!risposta_.empty()) {
+        risposta_.pop_back();
+        finestra.scrivi(Controllo::Text3, risposta_);
+    }
+    // Said even when there was nothing to take back: the learner who does
+    // not see the display hears that it is empty.
+    finestra.annunciaRisposta(letturaRisposta(risposta_));
 }
 
 void Esercizio::svuota()
@@ -69,6 +74,7 @@ void Esercizio::svuota()
         return;
     risposta_.clear();
     finestra.scrivi(Controllo::Text3, risposta_);
+    finestra.annunciaRisposta(letturaRisposta(risposta_));
 }
 
 void Esercizio::verifica()

@@ -35,7 +35,8 @@ public:
     // characters.
     void digita(char c);
     // Takes back the last typed character; svuota() takes back them all.
-    // Both are ignored during the pause, like every key.
+    // Both have the entry read back, and are ignored during the pause, like
+    // every key.
     void cancella();
     void svuota();
     void verifica();

@@ -74,6 +74,11 @@ public:
     // not see the pictures. The window has them spoken once and keeps them
     // where they can be read again.
     virtual void annunciaMonete(const std::string &elenco) = 0;
+
+    // What the entry holds, in words, after the learner took something back:
+    // spoken once and politely (after what is being said), without moving
+    // the focus. Typed keys are not read back: the screen reader echoes them.
+    virtual void annunciaRisposta(const std::string &lettura) = 0;
 };
 
 } // namespace soldelle

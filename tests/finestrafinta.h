@@ -54,6 +54,7 @@ public:
     }
 
     void annunciaMonete(const std::string &elenco) override { annunci.push_back(elenco); }
+    void annunciaRisposta(const std::string &lettura) override { letture.push_back(lettura); }
 
     bool visibile(Controllo c) const { return visibili.count(c) != 0; }
 
@@ -65,6 +66,7 @@ public:
     std::function<void()> sospesa;      // the drill's continuation while paused
     int pause = 0;
     std::vector<std::string> annunci; // every coin list the drill gave, in turn
+    std::vector<std::string> letture; // every reading of the entry, in turn
 };
 
 using Serie = std::array<int, 8>;

@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFocusFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -181,7 +182,8 @@ private slots:
             QVERIFY2(!accessibile.trimmed().isEmpty() && accessibile != nome, qPrintable(nome));
         }
         for (const auto *controllo : w.f.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            if (controllo->objectName() != QLatin1String("Text1"))
+            if (controllo->objectName() != QLatin1String("Text1") &&
+                !qobject_cast<const QFocusFrame *>(controllo))
                 figli << controllo->objectName();
         figli.sort();
         QCOMPARE(nelAlbero, figli);
@@ -332,8 +334,7 @@ private slots:
             for (int k = 1; k <= 8; ++k) {
                 const auto &taglio = tagli[std::size_t(k - 1)];
                 const auto accessibile =
-                    QStringLiteral("Moneta da %1")
-                        .arg(QLatin1String(taglio.moneta.data(), qsizetype(taglio.moneta.size())));
+                    QStringLiteral("Moneta da %1").arg(QString::fromStdString(valoreDetto(taglio)));
                 const Controllo posti[] = {taglio.primo, taglio.secondo};
                 for (int n = 0; n < 2; ++n) {
                     const auto nome = nomeDi(posti[n]);

@@ -164,13 +164,14 @@ private slots:
         QTest::addColumn<Serie>("serie");
         QTest::addColumn<QString>("detto");
         QTest::newRow("nessuna") << nessuna << "Nessuna moneta";
-        QTest::newRow("una sola") << Serie{0, 0, 0, 0, 0, 0, 0, 1} << "1 moneta da 1 cent";
+        QTest::newRow("una sola") << Serie{0, 0, 0, 0, 0, 0, 0, 1} << "Una moneta da un centesimo";
         QTest::newRow("singolare e plurale")
-            << Serie{1, 0, 0, 0, 2, 0, 0, 0} << "1 moneta da 2 euro, 2 monete da 10 cent";
-        QTest::newRow("tutte") << tutte
-                               << "2 monete da 2 euro, 2 monete da 1 euro, 2 monete da 50 cent, "
-                                  "2 monete da 20 cent, 2 monete da 10 cent, 2 monete da 5 cent, "
-                                  "2 monete da 2 cent, 2 monete da 1 cent";
+            << Serie{1, 0, 0, 0, 2, 0, 0, 0} << "Una moneta da 2 euro, 2 monete da 10 centesimi";
+        QTest::newRow("tutte")
+            << tutte
+            << "2 monete da 2 euro, 2 monete da un euro, 2 monete da 50 centesimi, "
+               "2 monete da 20 centesimi, 2 monete da 10 centesimi, 2 monete da 5 centesimi, "
+               "2 monete da 2 centesimi, 2 monete da un centesimo";
     }
     void elenco()
     {
@@ -187,7 +188,7 @@ private slots:
         // Spoken once per set: a wrong answer keeps the set and says nothing
         // new; a right one, and a new game, bring a new list.
         Banco banco({treEuro, nessuna});
-        const std::vector<std::string> prima{"1 moneta da 2 euro, 1 moneta da 1 euro"};
+        const std::vector<std::string> prima{"Una moneta da 2 euro, una moneta da un euro"};
         QCOMPARE(banco.finestra.annunci, prima);
         banco.rispondiSbagliato();
         QCOMPARE(banco.finestra.annunci, prima);

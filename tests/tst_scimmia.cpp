@@ -399,7 +399,8 @@ void TestScimmia::tastoCasuale()
     else if (t.testo == "," || t.testo == ".")
         come = tastoPer(*f, QLatin1Char(','));
     else if (t.codice == Qt::Key_Return || t.codice == Qt::Key_Enter)
-        come = ok;
+        // On "Ancora", with nothing typed, Enter is that button's.
+        come = QApplication::focusWidget() == ancora && text[3]->text().isEmpty() ? ancora : ok;
     else if (t.codice == Qt::Key_Backspace)
         come = correzione;
     else if (t.codice == Qt::Key_Space)

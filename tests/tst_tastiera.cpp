@@ -167,6 +167,50 @@ private slots:
         QCOMPARE(w.f.esercizio().turno(), 2);
     }
 
+    void invioAlGiudizio_data()
+    {
+        // After the verdict the focus is on "Ancora" (or moved on); what is
+        // typed there; whether Enter then started a new game or judged.
+        QTest::addColumn<QString>("fuoco");
+        QTest::addColumn<QString>("scritto");
+        QTest::addColumn<bool>("nuovaPartita");
+        QTest::addColumn<int>("giudicate");
+        QTest::newRow("su ancora") << ""
+                                   << "" << true << 0;
+        // Playing on by keyboard: the typed answer is judged, not lost.
+        QTest::newRow("su ancora con una risposta") << ""
+                                                    << "99" << false << 11;
+        QTest::newRow("su un tasto") << "Command6"
+                                     << "" << false << 10;
+        QTest::newRow("su un tasto con una risposta") << "Command6"
+                                                      << "99" << false << 11;
+    }
+    void invioAlGiudizio()
+    {
+        QFETCH(QString, fuoco);
+        QFETCH(QString, scritto);
+        QFETCH(bool, nuovaPartita);
+        QFETCH(int, giudicate);
+        Attiva w;
+        for (int i = 0; i < 10; ++i) {
+            QVERIFY(digita(w.f, "99"));
+            premi(w.f, {Qt::Key_Return, {}, "\r"});
+            QVERIFY(finePausa(w.f));
+        }
+        auto *ancora = w.f.findChild<QPushButton *>("Command13");
+        QVERIFY(ancora->isVisible());
+        QCOMPARE(QApplication::focusWidget(), ancora);
+        if (!fuoco.isEmpty())
+            w.f.findChild<QWidget *>(fuoco)->setFocus();
+        for (const QChar c : scritto)
+            premi(w.f, {Qt::Key_0 + c.digitValue(), {}, QString(c)});
+        premi(w.f, {Qt::Key_Return, {}, "\r"});
+        QVERIFY(finePausa(w.f));
+        QCOMPARE(w.f.esercizio().turno(), nuovaPartita ? 1 : 10 + 1 + int(giudicate > 10));
+        QCOMPARE(::giudicate(w.f), giudicate);
+        QCOMPARE(ancora->isVisible(), !nuovaPartita);
+    }
+
     void tastoMostratoPremuto()
     {
         Attiva w;

@@ -146,6 +146,12 @@ void Pagina::annunciaMonete(const std::string &elenco)
     annuncia("annuncio", elenco);
 }
 
+void Pagina::annunciaRisposta(const std::string &lettura)
+{
+    // Polite, like the coins: after whatever is being said.
+    annuncia("annuncio", lettura);
+}
+
 void Pagina::annuncia(const char *regione, const std::string &testo)
 {
     // A new text node each time: the same words twice are spoken twice.

@@ -29,6 +29,7 @@ public:
     void mostra(Controllo controllo, bool visibile) override;
     void attesa(std::function<void()> poi) override;
     void annunciaMonete(const std::string &elenco) override;
+    void annunciaRisposta(const std::string &lettura) override;
 
     Esercizio &esercizio() { return esercizio_; }
 

@@ -7,9 +7,11 @@ import { pathToFileURL } from 'node:url';
 
 export const chromium = process.env.SOLDELLE_CHROMIUM || '/usr/bin/chromium';
 
-// The coins by the class of their picture, 2 euro first.
+// The coins by the class of their picture, 2 euro first, and their values
+// as they are said aloud: "un euro", "un centesimo", never the digit 1.
 export const centesimi = [200, 100, 50, 20, 10, 5, 2, 1];
-export const nomiMonete = ['2 euro', '1 euro', '50 cent', '20 cent', '10 cent', '5 cent', '2 cent', '1 cent'];
+export const nomiMonete = ['2 euro', 'un euro', '50 centesimi', '20 centesimi', '10 centesimi', '5 centesimi',
+    '2 centesimi', 'un centesimo'];
 
 export function falla(messaggio) {
     throw new Error(messaggio);

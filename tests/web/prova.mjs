@@ -193,8 +193,9 @@ const prove = {
         const conta = {};
         for (const k of s.monete)
             conta[k] = (conta[k] || 0) + 1;
-        const parole = Object.keys(conta).sort((a, b) => a - b)
-            .map(k => `${conta[k]} ${conta[k] === 1 ? 'moneta' : 'monete'} da ${c.nomiMonete[k]}`).join(', ');
+        const elenco = Object.keys(conta).sort((a, b) => a - b)
+            .map(k => `${conta[k] === 1 ? 'una moneta' : `${conta[k]} monete`} da ${c.nomiMonete[k]}`).join(', ');
+        const parole = elenco ? elenco[0].toUpperCase() + elenco.slice(1) : 'Nessuna moneta';
         atteso(s.annuncio === parole, `the coins announced as "${s.annuncio}", not "${parole}"`);
         const display = nodi.find(n => n.name?.value === 'Risposta');
         atteso(display && display.description?.value === parole, 'the display holds the coins in words to read again');
