@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The built program as a person uses it, in a virtual X server: the window
 # appears, a wrong answer is shown and counted, and the window closes on
-# request with exit status 0. Usage: e2e.sh BINARY CENTRI, CENTRI being the
+# request with exit status 0. Usage: e2e.sh BINARY FATTI CENTRI, FATTI being
+# the build's fatti.sh (the icon sizes, the application's id) and CENTRI the
 # program that prints the window's design size and where the layout table
 # puts each control.
 set -euo pipefail
 programma=$(realpath "$1")
 qui=$(dirname "$(realpath "$0")")
 source "$qui/../scripts/xvfb.sh"
-source <("$2")
+source "$2"
+source <("$3")
 iniziaLavoro e2e
 
 # Without any display the program says so and stops.
