@@ -35,12 +35,6 @@ namespace {
 using controlli::nomeDi;
 using d::pixel;
 
-// A length of the table at scale s. At scale 1 this is pixel(twips).
-int scalato(int twips, double s)
-{
-    return qRound(twips * s / d::twipsPerPixel);
-}
-
 // The decimal separator of the user's locale, read once for the drill.
 std::string separatoreLocale()
 {
@@ -179,8 +173,8 @@ void Form1::disponi()
     const QPoint origine((width() - qRound(progetto.width() * scala_)) / 2,
                          (height() - qRound(progetto.height() * scala_)) / 2);
     for (const auto &[w, voce] : posti) {
-        w->setGeometry(QRect(origine + QPoint(scalato(voce->sinistra, scala_), scalato(voce->alto, scala_)),
-                             QSize(scalato(voce->larghezza, scala_), scalato(voce->altezza, scala_))));
+        w->setGeometry(QRect(origine + QPoint(pixel(voce->sinistra, scala_), pixel(voce->alto, scala_)),
+                             QSize(pixel(voce->larghezza, scala_), pixel(voce->altezza, scala_))));
         if (voce->tipo == d::immagine) {
             const int lato = int(std::ceil(std::max(w->width(), w->height()) * rapporto));
             static_cast<QLabel *>(w)->setPixmap(figure.perMoneta(QString::fromUtf8(voce->testo), lato));
@@ -334,21 +328,21 @@ void Form1::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event);
 }
 
-bool Form1::eventFilter(QObject *oggetto, QEvent *event)
+bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && tasto(*static_cast<QKeyEvent *>(event)))
         return true;
     // Sent before the control's first paint: its text gets its font now.
     if (event->type() == QEvent::ShowToParent)
         for (const auto &[w, voce] : posti)
-            if (w == oggetto && voce->tipo != d::immagine)
+            if (w == watched && voce->tipo != d::immagine)
                 adatta(w, *voce);
     // A new palette, as under a change of desktop theme, brings its own
     // faint disabled text.
     if (event->type() == QEvent::PaletteChange &&
-        oggetto == controlli[static_cast<std::size_t>(Controllo::Text3)])
-        accessibile::testoLeggibile(static_cast<QWidget *>(oggetto));
-    return QWidget::eventFilter(oggetto, event);
+        watched == controlli[static_cast<std::size_t>(Controllo::Text3)])
+        accessibile::testoLeggibile(static_cast<QWidget *>(watched));
+    return QWidget::eventFilter(watched, event);
 }
 
 void Form1::closeEvent(QCloseEvent *event)

@@ -53,7 +53,7 @@ public:
     const soldelle::Esercizio &esercizio() const { return esercizio_; }
 
     // Lets tests and benchmarks shorten the feedback pause.
-    void setDurataPausa(std::chrono::milliseconds durata) { durataPausa = durata; }
+    void impostaDurataPausa(std::chrono::milliseconds durata) { durataPausa = durata; }
 
     // How many times the design size the layout is drawn at: 1 up to the
     // point where the window is larger than the design size both ways.
@@ -62,7 +62,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *oggetto, QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
