@@ -2,14 +2,16 @@
 BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
+# What a target adds to the configure step: `test` asks for every target.
+OPZIONI =
 
-.PHONY: deps configure build run test screenshot install package bench assets rese clean format
+.PHONY: deps configure build run test web screenshot install package bench assets rese clean format
 
 deps:
 	@bash scripts/install-deps.sh
 
 configure: deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) $(OPZIONI) $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -19,14 +21,22 @@ run: build
 
 # Every test: with the picture generator and the benchmark programs built,
 # CTest also redraws assets/ and compares it byte for byte.
-test: deps
-	cmake -S . -B $(BUILD) -DSOLDELLE_TOOLS=ON -DSOLDELLE_BENCH=ON $(CMAKE_FLAGS)
-	cmake --build $(BUILD) -j $(JOBS)
+# The web page's tests in Chromium among them.
+test: OPZIONI = -DSOLDELLE_TOOLS=ON -DSOLDELLE_BENCH=ON -DSOLDELLE_WEB=ON
+test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# The real program in a virtual X server, photographed for the README.
-screenshot: build
+# The drill as one web page: $(BUILD)/web/soldelle.html, which opens from
+# file:// in any browser and needs nothing else.
+web screenshot: OPZIONI = -DSOLDELLE_WEB=ON
+web: configure
+	cmake --build $(BUILD) -j $(JOBS) --target pagina
+
+# The real program in a virtual X server, and the web page in Chromium,
+# photographed for the README.
+screenshot: build web
 	bash scripts/screenshot.sh $(BUILD)/soldelle docs/soldelle.png
+	node tests/web/foto.mjs $(BUILD)/web/soldelle.html docs
 
 # PREFIX=/some/where installs elsewhere than CMake's default prefix.
 install: build
@@ -35,9 +45,9 @@ install: build
 package: build
 	bash scripts/package.sh $(BUILD)
 
-# Start-up, memory, pause and click figures, written to docs/performance.md.
+# Start-up, memory, pause, click and key figures, written to docs/performance.md.
 bench: deps
-	bash scripts/bench.sh
+	BENCH_BUILD=$(BUILD)-bench bash scripts/bench.sh
 
 # Redraws the coin pictures in assets/ (they are committed; the build only embeds them).
 assets: deps
@@ -52,5 +62,7 @@ rese: build
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
+# Every build folder the commands here and CI make: CI's sanitizer build is
+# BUILD=$(BUILD)-asan.
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BUILD)-tools $(BUILD)-bench $(BUILD)-asan

@@ -4,9 +4,12 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QFocusFrame>
 #include <QLineEdit>
 #include <QTimer>
 #include <QtGlobal>
+
+#include <mutex>
 
 namespace soldelle::accessibile {
 
@@ -49,10 +52,11 @@ public:
     }
 };
 
-// The window without the expected amount among its children.
-class Finestra : public QAccessibleWidget {
+// The window without the expected amount among its children, nor, as in
+// Qt's own tree, the focus ring.
+class SenzaAtteso : public QAccessibleWidget {
 public:
-    explicit Finestra(QWidget *w) : QAccessibleWidget(w) {}
+    explicit SenzaAtteso(QWidget *w) : QAccessibleWidget(w) {}
 
     int childCount() const override { return int(figli().size()); }
     QAccessibleInterface *child(int indice) const override
@@ -72,7 +76,7 @@ private:
         QList<QWidget *> elenco;
         for (auto *oggetto : widget()->children())
             if (auto *w = qobject_cast<QWidget *>(oggetto);
-                w && !w->isWindow() && !chiamato(w, Controllo::Text1))
+                w && !w->isWindow() && !qobject_cast<QFocusFrame *>(w) && !chiamato(w, Controllo::Text1))
                 elenco << w;
         return elenco;
     }
@@ -83,9 +87,9 @@ private:
 class AllaComparsa : public QObject {
 public:
     explicit AllaComparsa(QWidget *annuncio) : QObject(annuncio), annuncio(annuncio) {}
-    bool eventFilter(QObject *oggetto, QEvent *evento) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (evento->type() == QEvent::Show && oggetto == annuncio->window())
+        if (event->type() == QEvent::Show && watched == annuncio->window())
             QTimer::singleShot(0, annuncio, [a = annuncio] {
                 if (!a->accessibleName().isEmpty())
                     annuncia(a, a->accessibleName());
@@ -103,7 +107,7 @@ QAccessibleInterface *fabbrica(const QString &, QObject *oggetto)
     if (!w)
         return nullptr;
     if (w->objectName() == QLatin1String("Form1"))
-        return new Finestra(w);
+        return new SenzaAtteso(w);
     if (chiamato(w, Controllo::Text1))
         return new Muto(w);
     if (chiamato(w, Controllo::Text2) || chiamato(w, Controllo::Text7) ||
@@ -128,11 +132,8 @@ void avvisiAggiornati(QWidget *finestra)
 
 void installa()
 {
-    static const bool fatto = [] {
-        QAccessible::installFactory(fabbrica);
-        return true;
-    }();
-    Q_UNUSED(fatto);
+    static std::once_flag una;
+    std::call_once(una, [] { QAccessible::installFactory(fabbrica); });
 }
 
 QWidget *creaAnnuncio(QWidget *finestra)
@@ -151,10 +152,13 @@ void annuncia(QWidget *annuncio, const QString &testo)
     annuncio->setAccessibleName(testo);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     QAccessibleAnnouncementEvent evento(annuncio, testo);
+    evento.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
     QAccessible::updateAccessibility(&evento);
 #else
     // Orca speaks a notification when it is shown, with the name it has
-    // then; hidden first, so the same coins twice are spoken twice.
+    // then; hidden first, so the same text twice is spoken twice. Before
+    // Qt 6.8 there is no way to ask for a polite announcement: Orca 43
+    // speaks every notification at once.
     annuncio->hide();
     annuncio->show();
 #endif

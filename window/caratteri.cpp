@@ -110,17 +110,40 @@ QFont carattere(const d::Carattere &c, double s)
 
 int misuraCheCiSta(QFont font, const QString &testo, int larghezza, int altezza)
 {
-    while (font.pixelSize() > 1) {
-        const QFontMetrics metriche(font);
-        if (metriche.horizontalAdvance(testo) <= larghezza && metriche.capHeight() <= altezza)
-            break;
-        font.setPixelSize(font.pixelSize() - 1);
-    }
-    return font.pixelSize();
+    const int massimo = font.pixelSize();
+    if (massimo <= 1)
+        return massimo;
+    const QFontMetrics metriche(font);
+    const int largo = metriche.horizontalAdvance(testo), alto = metriche.capHeight();
+    if (largo <= larghezza && alto <= altezza)
+        return massimo;
+    // Text grows about in proportion to the size: the size that would fit
+    // if it grew exactly so is where the search starts.
+    double stima = massimo;
+    if (largo > larghezza)
+        stima = std::min(stima, double(massimo) * larghezza / largo);
+    if (alto > altezza)
+        stima = std::min(stima, double(massimo) * altezza / alto);
+    return piuGrande(massimo - 1, int(stima), [&](int misura) {
+        font.setPixelSize(misura);
+        const QFontMetrics m(font);
+        return m.horizontalAdvance(testo) <= larghezza && m.capHeight() <= altezza;
+    });
 }
 
 void adatta(QWidget *controllo, const d::Voce &voce, double s)
 {
+    // A hidden control is fitted when it is shown: measuring it now would
+    // load a face of its own for text nobody sees (two of the hidden
+    // controls have sizes no visible one has).
+    if (controllo->isHidden())
+        return;
+    // An empty field that shows no cursor paints the same in any font; it
+    // takes its own with its first text, so the empty answer display loads
+    // no face for its large digits at start.
+    if (auto *campo = qobject_cast<QLineEdit *>(controllo);
+        campo && campo->text().isEmpty() && (campo->isReadOnly() || !campo->isEnabled()))
+        return;
     QFont font = carattere(voce.carattere, s);
     const QRect spazio = spazioTesto(controllo, voce.opzioni & d::centrato);
     font.setPixelSize(misuraCheCiSta(font, testoDi(controllo), spazio.width(), spazio.height()));

@@ -2,12 +2,15 @@
 
 #include "accessibile.h"
 #include "caratteri.h"
+#include "contorni.h"
 #include "controlli.h"
 #include "disposizione.h"
+#include "fatti.h"
 #include "tastiera.h"
 
+#include <QApplication>
+
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,21 +34,10 @@ namespace {
 using controlli::nomeDi;
 using d::pixel;
 
-// A length of the table at scale s. At scale 1 this is pixel(twips).
-int scalato(int twips, double s)
-{
-    return qRound(twips * s / d::twipsPerPixel);
-}
-
 // The decimal separator of the user's locale, read once for the drill.
 std::string separatoreLocale()
 {
     return QLocale().decimalPoint().toStdString();
-}
-
-bool sopraLeImmagini(d::Tipo tipo)
-{
-    return tipo == d::pulsante || tipo == d::campo;
 }
 
 } // namespace
@@ -81,6 +73,7 @@ void Form1::collega(QPushButton *pulsante, const d::Voce &voce)
         break;
     case d::Azione::ancora:
         connect(pulsante, &QPushButton::clicked, this, [this] { esercizio_.ricomincia(); });
+        ancora = pulsante;
         break;
     case d::Azione::nessuna: break;
     }
@@ -89,6 +82,10 @@ void Form1::collega(QPushButton *pulsante, const d::Voce &voce)
 void Form1::costruisci()
 {
     setWindowTitle(QStringLiteral("Soldelle"));
+    // The entry's name, by which a dock or a Wayland compositor ties the
+    // window to its menu entry.
+    setWindowIcon(controlli::icona());
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(fatti::idApplicazione));
     setFont(caratteri::carattere(d::predefinito));
     // The window grows, the layout with it; it never shrinks below the
     // size the layout was made for.
@@ -100,6 +97,8 @@ void Form1::costruisci()
     const caratteri::CaratterePrestato prestito(font());
 
     annuncio = accessibile::creaAnnuncio(this);
+    stile = new contorni::Stile;
+    stile->setParent(this);
 
     std::map<QString, QWidget *> perNome;
     for (const auto &voce : d::voci) {
@@ -110,22 +109,22 @@ void Form1::costruisci()
         // take Backspace for itself.
         w->installEventFilter(this);
         // The drill writes the fields' texts; each new text is fitted anew.
-        if (auto *campo = qobject_cast<QLineEdit *>(w))
-            connect(campo, &QLineEdit::textChanged, this, [this, campo, &voce] { adatta(campo, voce); });
+        if (auto *campo = qobject_cast<QLineEdit *>(w)) {
+            campo->setStyle(stile);
+            connect(campo, &QLineEdit::textChanged, this,
+                    [this, campo, &voce] { caratteri::adatta(campo, voce, scala_); });
+        }
         perNome[w->objectName()] = w;
         posti.emplace_back(w, &voce);
     }
 
-    // Earlier rows lie on top; fields and buttons lie above every picture
-    // and label.
-    for (const bool sopra : {false, true})
-        for (auto it = posti.rbegin(); it != posti.rend(); ++it)
-            if (sopraLeImmagini(it->second->tipo) == sopra)
-                it->first->raise();
-
-    for (std::size_t i = 0; i + 1 < d::ordineFocus.size(); ++i)
-        setTabOrder(perNome.at(nomeDi(d::ordineFocus[i])), perNome.at(nomeDi(d::ordineFocus[i + 1])));
-    perNome.at(nomeDi(d::focusIniziale))->setFocus();
+    controlli::impila(posti);
+    controlli::ordinaFocus(perNome);
+    // The ring shows from the start, not only once a key has moved the focus.
+    anello = new contorni::Anello(this);
+    anello->setStyle(stile);
+    connect(qApp, &QApplication::focusChanged, anello, [this] { segnaFocus(); });
+    segnaFocus();
 
     for (std::size_t i = 0; i < controlli.size(); ++i)
         controlli[i] = perNome.at(nomeDi(nome(static_cast<Controllo>(i))));
@@ -144,36 +143,20 @@ void Form1::disponi()
     const QSize progetto = minimumSize();
     scala_ =
         std::max(1.0, std::min(double(width()) / progetto.width(), double(height()) / progetto.height()));
+    // Before the controls move: the ring takes its new width as it follows.
+    stile->setScala(scala_);
     const QPoint origine((width() - qRound(progetto.width() * scala_)) / 2,
                          (height() - qRound(progetto.height() * scala_)) / 2);
     for (const auto &[w, voce] : posti) {
-        w->setGeometry(QRect(origine + QPoint(scalato(voce->sinistra, scala_), scalato(voce->alto, scala_)),
-                             QSize(scalato(voce->larghezza, scala_), scalato(voce->altezza, scala_))));
+        w->setGeometry(QRect(origine + QPoint(pixel(voce->sinistra, scala_), pixel(voce->alto, scala_)),
+                             QSize(pixel(voce->larghezza, scala_), pixel(voce->altezza, scala_))));
         if (voce->tipo == d::immagine) {
             const int lato = int(std::ceil(std::max(w->width(), w->height()) * rapporto));
             static_cast<QLabel *>(w)->setPixmap(figure.perMoneta(QString::fromUtf8(voce->testo), lato));
         } else {
-            adatta(w, *voce);
+            caratteri::adatta(w, *voce, scala_);
         }
     }
-}
-
-// A control's font is fitted to its box and its text after every layout and
-// every new text.
-void Form1::adatta(QWidget *controllo, const d::Voce &voce)
-{
-    // A hidden control is fitted when it is shown: measuring it now would
-    // load a face of its own for text nobody sees (two of the hidden
-    // controls have sizes no visible one has).
-    if (controllo->isHidden())
-        return;
-    // An empty field that shows no cursor paints the same in any font; it
-    // takes its own with its first text, so the empty answer display loads
-    // no face for its large digits at start.
-    if (auto *campo = qobject_cast<QLineEdit *>(controllo);
-        campo && campo->text().isEmpty() && (campo->isReadOnly() || !campo->isEnabled()))
-        return;
-    caratteri::adatta(controllo, voce, scala_);
 }
 
 void Form1::resizeEvent(QResizeEvent *event)
@@ -216,21 +199,26 @@ std::string Form1::leggi(Controllo c) const
 
 void Form1::mostra(Controllo c, bool visibile)
 {
-    controlli[static_cast<std::size_t>(c)]->setVisible(visibile);
+    auto *w = controlli[static_cast<std::size_t>(c)];
+    w->setVisible(visibile);
+    // "Ancora" appears with the verdict: the keyboard player finds it
+    // under Enter, not 17 Tabs away.
+    if (visibile && c == Controllo::Command13)
+        w->setFocus(Qt::OtherFocusReason);
+    segnaFocus();
 }
 
-bool Form1::attesa()
+// The ring around the control the keys go to, active window or not; none
+// while that control is hidden.
+void Form1::segnaFocus()
 {
-    // A nested loop that sleeps until the next event or the deadline: the
-    // window moves and repaints, and the CPU stays idle. The timer runs on
-    // a monotonic clock, so a pause across midnight ends on time.
-    QEventLoop ciclo;
-    pausa = &ciclo;
-    chiusa = false;
-    QTimer::singleShot(durataPausa, Qt::PreciseTimer, &ciclo, &QEventLoop::quit);
-    ciclo.exec();
-    pausa = nullptr;
-    return !chiusa;
+    auto *fuoco = focusWidget();
+    anello->setWidget(fuoco && !fuoco->isHidden() ? fuoco : nullptr);
+}
+
+void Form1::attesa(std::function<void()> poi)
+{
+    pausa.avvia(durataPausa, std::move(poi));
 }
 
 void Form1::annunciaMonete(const std::string &elenco)
@@ -239,6 +227,11 @@ void Form1::annunciaMonete(const std::string &elenco)
     // Read again on demand with the entry display, where the answer goes.
     campo(Controllo::Text3)->setAccessibleDescription(testo);
     accessibile::annuncia(annuncio, testo);
+}
+
+void Form1::annunciaRisposta(const std::string &lettura)
+{
+    accessibile::annuncia(annuncio, QString::fromStdString(lettura));
 }
 
 bool Form1::tasto(const QKeyEvent &event)
@@ -260,6 +253,14 @@ bool Form1::tasto(const QKeyEvent &event)
         break;
     case tastiera::Comando::svuota: esercizio_.svuota(); break;
     case tastiera::Comando::conferma:
+        // Enter on "Ancora" is its own click, with nothing typed; a typed
+        // answer is still judged, so a learner playing on after the verdict
+        // does not lose the game to a restart.
+        if (focusWidget() == ancora && !ancora->isHidden() && campo(Controllo::Text3)->text().isEmpty()) {
+            premuto(ancora);
+            esercizio_.ricomincia();
+            break;
+        }
         premuto(ok);
         esercizio_.verifica();
         break;
@@ -280,27 +281,26 @@ void Form1::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event);
 }
 
-bool Form1::eventFilter(QObject *oggetto, QEvent *event)
+bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && tasto(*static_cast<QKeyEvent *>(event)))
         return true;
     // Sent before the control's first paint: its text gets its font now.
     if (event->type() == QEvent::ShowToParent)
         for (const auto &[w, voce] : posti)
-            if (w == oggetto && voce->tipo != d::immagine)
-                adatta(w, *voce);
+            if (w == watched && voce->tipo != d::immagine)
+                caratteri::adatta(w, *voce, scala_);
     // A new palette, as under a change of desktop theme, brings its own
     // faint disabled text.
     if (event->type() == QEvent::PaletteChange &&
-        oggetto == controlli[static_cast<std::size_t>(Controllo::Text3)])
-        accessibile::testoLeggibile(static_cast<QWidget *>(oggetto));
-    return QWidget::eventFilter(oggetto, event);
+        watched == controlli[static_cast<std::size_t>(Controllo::Text3)])
+        accessibile::testoLeggibile(static_cast<QWidget *>(watched));
+    return QWidget::eventFilter(watched, event);
 }
 
 void Form1::closeEvent(QCloseEvent *event)
 {
-    chiusa = true;
-    if (pausa)
-        pausa->quit();
+    // What the pause would have done next is dropped with the window.
+    pausa.ferma();
     QWidget::closeEvent(event);
 }

@@ -3,17 +3,20 @@
 // their boxes, coin pictures as sharp as the screen needs), owns the drill
 // for its whole life, routes the clicks and the keys to it and carries out
 // the drill's window operations, including the feedback pause and the
-// announcements for screen readers. Judging, counting and the turn cycle are
+// announcements for screen readers, and keeps the focus ring on the control
+// the keys go to. Judging, counting and the turn cycle are
 // the drill's; where its coin sets come from is the caller's choice.
 #pragma once
 
 #include "esercizio.h"
 #include "figure.h"
+#include "pausa.h"
 
 #include <QWidget>
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -22,8 +25,11 @@
 namespace soldelle::disposizione {
 struct Voce;
 }
+namespace soldelle::contorni {
+class Anello;
+class Stile;
+} // namespace soldelle::contorni
 
-class QEventLoop;
 class QKeyEvent;
 class QLineEdit;
 class QPushButton;
@@ -40,13 +46,14 @@ public:
     void scrivi(soldelle::Controllo campo, const std::string &testo) override;
     std::string leggi(soldelle::Controllo campo) const override;
     void mostra(soldelle::Controllo controllo, bool visibile) override;
-    bool attesa() override;
+    void attesa(std::function<void()> poi) override;
     void annunciaMonete(const std::string &elenco) override;
+    void annunciaRisposta(const std::string &lettura) override;
 
     const soldelle::Esercizio &esercizio() const { return esercizio_; }
 
     // Lets tests and benchmarks shorten the feedback pause.
-    void setDurataPausa(std::chrono::milliseconds durata) { durataPausa = durata; }
+    void impostaDurataPausa(std::chrono::milliseconds durata) { durataPausa = durata; }
 
     // How many times the design size the layout is drawn at: 1 up to the
     // point where the window is larger than the design size both ways.
@@ -55,23 +62,25 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *oggetto, QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     void costruisci();
     void disponi();
-    void adatta(QWidget *controllo, const soldelle::disposizione::Voce &voce);
     void collega(QPushButton *pulsante, const soldelle::disposizione::Voce &voce);
     QLineEdit *campo(soldelle::Controllo c) const;
     bool tasto(const QKeyEvent &event);
     void premuto(QPushButton *pulsante);
+    void segnaFocus();
 
     std::array<QWidget *, soldelle::nomiControlli.size()> controlli{};
     QWidget *annuncio = nullptr;         // speaks the coins to a screen reader
     std::map<char, QPushButton *> tasti; // the key for each typed character
-    QPushButton *ok = nullptr, *correzione = nullptr;
+    QPushButton *ok = nullptr, *correzione = nullptr, *ancora = nullptr;
+    soldelle::contorni::Stile *stile = nullptr;   // the fields' frames and the ring's width
+    soldelle::contorni::Anello *anello = nullptr; // around the control with the focus
     std::vector<std::pair<QWidget *, const soldelle::disposizione::Voce *>> posti; // every control's row
     soldelle::Figure figure; // the coin pictures shown so far
     double scala_ = 1;
@@ -81,7 +90,6 @@ private:
     double rapportoDisposto = 0;
     bool seguoSchermo = false; // following the window's moves between screens
     soldelle::Esercizio esercizio_;
-    std::chrono::milliseconds durataPausa{1500};
-    QEventLoop *pausa = nullptr; // the running feedback pause, if any
-    bool chiusa = false;         // closed during the running pause
+    std::chrono::milliseconds durataPausa{soldelle::millisecondiPausa};
+    soldelle::Pausa pausa; // the feedback pause
 };

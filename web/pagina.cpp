@@ -1,0 +1,260 @@
+#include "pagina.h"
+
+#include "disposizione.h"
+#include "tasti.h"
+
+#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstring>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+namespace soldelle {
+
+namespace d = disposizione;
+
+namespace {
+
+// The few DOM operations the page needs, straight in JavaScript: the
+// elements are the ones guscio wrote, found by their designer names.
+// clang-format off
+EM_JS(void, scriviValore, (const char *id, const char *testo), {
+    document.getElementById(UTF8ToString(id)).value = UTF8ToString(testo);
+});
+
+EM_JS(void, nascondi, (const char *id, bool nascosto, const char *rifugio), {
+    const e = document.getElementById(UTF8ToString(id));
+    // A control hidden under the focus hands it to the first key, so the
+    // keyboard and a screen reader never end up nowhere.
+    if (nascosto && e.contains(document.activeElement))
+        document.getElementById(UTF8ToString(rifugio)).focus();
+    e.hidden = nascosto;
+});
+
+EM_JS(void, descrivi, (const char *id, const char *testo), {
+    document.getElementById(UTF8ToString(id)).setAttribute('aria-description', UTF8ToString(testo));
+});
+
+// A new text node each time: the same words twice are spoken twice.
+EM_JS(void, pronuncia, (const char *regione, const char *testo), {
+    document.getElementById(UTF8ToString(regione)).replaceChildren(document.createTextNode(UTF8ToString(testo)));
+});
+
+// The key's button shows pressed for a moment, as under a click.
+EM_JS(void, premi, (const char *id), {
+    const e = document.getElementById(UTF8ToString(id));
+    e.classList.add('premuto');
+    setTimeout(() => e.classList.remove('premuto'), 120);
+});
+
+// The decimal separator of the browser's language, into a buffer of n bytes.
+EM_JS(void, separatoreLingua, (char *testo, int n), {
+    const parte = new Intl.NumberFormat(navigator.language).formatToParts(1.5).find(p => p.type === 'decimal');
+    stringToUTF8(parte ? parte.value : ',', testo, n);
+});
+// clang-format on
+
+// The one code point of a UTF-8 text, or 0 when it has none or several: a
+// key's name ("Enter", "Shift") is longer than one character.
+char32_t unico(const std::string &testo)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(testo.data());
+    const std::size_t n = testo.size();
+    if (n == 0)
+        return 0;
+    std::size_t lunghezza = p[0] < 0x80         ? 1
+                            : (p[0] >> 5) == 6  ? 2
+                            : (p[0] >> 4) == 14 ? 3
+                            : (p[0] >> 3) == 30 ? 4
+                                                : 0;
+    if (lunghezza == 0 || lunghezza != n)
+        return 0;
+    if (lunghezza == 1)
+        return p[0];
+    char32_t c = p[0] & (0x7F >> lunghezza);
+    for (std::size_t i = 1; i < n; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+        c = (c << 6) | (p[i] & 0x3F);
+    }
+    return c;
+}
+
+// The named control's row, or nullptr.
+const d::Voce *voce(std::string_view nome)
+{
+    const std::size_t i = d::posizione(nome);
+    return i < d::voci.size() ? &d::voci[i] : nullptr;
+}
+
+Pagina *pagina = nullptr;
+
+EM_BOOL allaTastiera(int, const EmscriptenKeyboardEvent *e, void *)
+{
+    unsigned modificatori = 0;
+    if (e->ctrlKey)
+        modificatori |= tasti::ctrl;
+    if (e->altKey)
+        modificatori |= tasti::alt;
+    if (e->metaKey)
+        modificatori |= tasti::meta;
+    const bool tastierino = e->location == DOM_KEY_LOCATION_NUMPAD;
+    // Taken keys do nothing else: Enter does not also click the focused button.
+    return pagina->tasto(e->key, tastierino, modificatori);
+}
+
+EM_BOOL alClic(int, const EmscriptenMouseEvent *, void *nome)
+{
+    pagina->clic(static_cast<const char *>(nome));
+    return false;
+}
+
+void allaFinePausa(void *)
+{
+    pagina->finePausa();
+}
+
+} // namespace
+
+std::string separatoreDelBrowser()
+{
+    char testo[16] = {};
+    separatoreLingua(testo, sizeof testo);
+    return testo;
+}
+
+Pagina::Pagina(const std::string &separatore) : esercizio_(*this, separatore) {}
+
+void Pagina::scrivi(Controllo c, const std::string &testo)
+{
+    testi[static_cast<std::size_t>(c)] = testo;
+    // The expected amount stays here: no element, no attribute holds it.
+    if (c == Controllo::Text1)
+        return;
+    scriviValore(std::string(nome(c)).c_str(), testo.c_str());
+}
+
+std::string Pagina::leggi(Controllo c) const
+{
+    return testi[static_cast<std::size_t>(c)];
+}
+
+void Pagina::mostra(Controllo c, bool visibile)
+{
+    if (c == Controllo::Text1)
+        return;
+    nascondi(std::string(nome(c)).c_str(), !visibile, d::focusIniziale);
+    // The feedback and the verdict are spoken as they appear.
+    if (visibile && (c == Controllo::Text2 || c == Controllo::Text7))
+        pronuncia("avviso", leggi(c).c_str());
+}
+
+void Pagina::attesa(std::function<void()> poi)
+{
+    // The browser cannot wait inside a handler; its timer calls back. A page
+    // that is closed meanwhile runs nothing more.
+    dopoPausa = std::move(poi);
+    emscripten_set_timeout(allaFinePausa, millisecondiPausa, nullptr);
+}
+
+void Pagina::finePausa()
+{
+    if (auto poi = std::exchange(dopoPausa, nullptr))
+        poi();
+}
+
+void Pagina::annunciaMonete(const std::string &elenco)
+{
+    // Read again on demand with the entry display, where the answer goes.
+    descrivi(std::string(nome(Controllo::Text3)).c_str(), elenco.c_str());
+    pronuncia("annuncio", elenco.c_str());
+}
+
+void Pagina::annunciaRisposta(const std::string &lettura)
+{
+    // Polite, like the coins: after whatever is being said.
+    pronuncia("annuncio", lettura.c_str());
+}
+
+void Pagina::premuto(const char *nome)
+{
+    premi(nome);
+}
+
+bool Pagina::tasto(const std::string &chiave, bool tastierino, unsigned modificatori)
+{
+    auto nome = tasti::Nome::altro;
+    if (chiave == "Enter")
+        nome = tasti::Nome::invio;
+    else if (chiave == "Backspace")
+        nome = tasti::Nome::indietro;
+    else if (chiave == "Escape")
+        nome = tasti::Nome::esci;
+    else if (tastierino && (chiave == "." || chiave == "," || chiave == "Decimal" || chiave == "Separator"))
+        // The keypad's decimal key, whichever character the layout gives it.
+        nome = tasti::Nome::decimale;
+    const auto t = tasti::perIlGioco(nome, unico(chiave), modificatori);
+    if (!t)
+        return false;
+    // Taken but ignored in the pause, as clicks are there.
+    if (esercizio_.inPausa())
+        return true;
+    switch (t->comando) {
+    case tasti::Comando::digita:
+        for (const auto &v : d::voci)
+            if (v.azione == d::Azione::tasto && v.tasto == t->carattere)
+                premuto(v.nome);
+        esercizio_.digita(t->carattere);
+        break;
+    case tasti::Comando::cancella:
+        for (const auto &v : d::voci)
+            if (v.azione == d::Azione::cancella)
+                premuto(v.nome);
+        esercizio_.cancella();
+        break;
+    case tasti::Comando::svuota: esercizio_.svuota(); break;
+    case tasti::Comando::conferma:
+        for (const auto &v : d::voci)
+            if (v.azione == d::Azione::ok)
+                premuto(v.nome);
+        esercizio_.verifica();
+        break;
+    }
+    return true;
+}
+
+void Pagina::clic(const char *nome)
+{
+    const d::Voce *v = voce(nome);
+    if (!v)
+        return;
+    switch (v->azione) {
+    case d::Azione::tasto: esercizio_.digita(v->tasto); break;
+    case d::Azione::ok: esercizio_.verifica(); break;
+    case d::Azione::cancella: esercizio_.cancella(); break;
+    case d::Azione::ancora: esercizio_.ricomincia(); break;
+    case d::Azione::nessuna: break;
+    }
+}
+
+} // namespace soldelle
+
+int main()
+{
+    using namespace soldelle;
+    static Pagina finestra(separatoreDelBrowser());
+    pagina = &finestra;
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, false, allaTastiera);
+    // Mouse, touch and pen alike end in a click, as does a screen reader's
+    // activation of the button.
+    for (const auto &v : disposizione::voci)
+        if (v.tipo == disposizione::pulsante) {
+            const std::string selettore = std::string("#") + v.nome;
+            emscripten_set_click_callback(selettore.c_str(), const_cast<char *>(v.nome), false, alClic);
+        }
+    finestra.esercizio().nuovoTurno();
+    return 0;
+}
