@@ -141,17 +141,20 @@ private:
 
 std::unique_ptr<QApplication> avvia(int &argc, char **argv)
 {
+    // The application's construction sets the process locale from the
+    // environment just the same; set here, before the font reading starts,
+    // it is already in place while that thread runs.
+    std::setlocale(LC_ALL, "");
+    // Started before the display check, the reading also fills the check's
+    // waits: an X server whose last client has just gone answers only once
+    // it has reset itself, some 50 ms later.
+    CaratteriInAnticipo caratteri;
     const auto scelta = destinazione(argc, argv);
     const auto esame = esamina(scelta, limiteSchermo);
     if (!esame.ostacolo.empty()) {
         stampa(esame.ostacolo);
         return nullptr;
     }
-    // The application's construction sets the process locale from the
-    // environment just the same; set here, before the font reading starts,
-    // it is already in place while that thread runs.
-    std::setlocale(LC_ALL, "");
-    CaratteriInAnticipo caratteri;
     Trattenuti trattenuti(scelta);
     auto app = std::make_unique<QApplication>(argc, argv);
     // A platform may start with no screen at all (a framebuffer that is not
