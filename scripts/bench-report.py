@@ -161,7 +161,8 @@ def main():
     ):
         w(f"| {nome} | " + " | ".join(cella(quartili(serie(modo, chiave)), f) for modo in modi) + " |")
     w()
-    w(f"The early font reading, {len(coppie)} pairs of the real window in alternating order: "
+    w(f"The early font reading, {len(coppie)} pairs of the real window in alternating order, "
+      f"with a client holding the server: "
       f"QApplication with the wait for the reading {fase_app['filo']:.1f} ms with the reading on its thread, "
       f"{fase_app['linea']:.1f} ms with it in line (as when started with startup notification), medians.")
     w()
