@@ -163,7 +163,10 @@ std::unique_ptr<QApplication> avvia(int &argc, char **argv)
         const auto motivo = trattenuti.motivi();
         stampa("the window system " + trattenuti.piattaforme() + " has no screen to show the window on" +
                (motivo.empty() ? "" : ": " + motivo));
-        return nullptr;
+        // As on the toolkit's fatal path: a platform without a screen is not
+        // one it tears down cleanly.
+        std::fflush(nullptr);
+        std::_Exit(1);
     }
     trattenuti.rilascia();
     caratteri.attendi();
