@@ -3,7 +3,7 @@ BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test web screenshot install package bench assets rese clean format
+.PHONY: deps configure build run test web screenshot orca install package bench assets rese clean format
 
 deps:
 	@bash scripts/install-deps.sh
@@ -36,6 +36,11 @@ web: deps
 screenshot: build web
 	bash scripts/screenshot.sh $(BUILD)/soldelle docs/soldelle.png
 	node tests/web/foto.mjs $(BUILD)/web/soldelle.html docs
+
+# The window as Orca speaks it, to listen to: prints every phrase, and
+# fails when one a learner must hear is missing.
+orca: build
+	bash scripts/orca.sh $(BUILD)/soldelle
 
 # PREFIX=/some/where installs elsewhere than CMake's default prefix.
 install: build
