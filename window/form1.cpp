@@ -6,12 +6,14 @@
 #include "controlli.h"
 #include "disposizione.h"
 #include "fatti.h"
+#include "iconapronta.h"
 #include "tastiera.h"
 
 #include <QApplication>
 
 #include <QCloseEvent>
 #include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,9 +107,10 @@ void Form1::costruisci()
     // and the entry's name, by which a dock or a Wayland compositor ties the
     // window to that entry.
     QIcon icona;
-    for (std::size_t i = 0; i < fatti::latiIcone.size(); ++i)
-        icona.addFile(QString::fromLatin1(fatti::risorseIcone[i]),
-                      QSize(fatti::latiIcone[i], fatti::latiIcone[i]));
+    for (const auto &pronta : iconePronte())
+        icona.addPixmap(
+            QPixmap::fromImage(QImage(reinterpret_cast<const uchar *>(pronta.pixel), pronta.lato, pronta.lato,
+                                      pronta.lato * 4, QImage::Format_ARGB32_Premultiplied)));
     setWindowIcon(icona);
     QGuiApplication::setDesktopFileName(QString::fromLatin1(fatti::idApplicazione));
     setFont(caratteri::carattere(d::predefinito));
