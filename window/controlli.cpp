@@ -2,7 +2,9 @@
 
 #include "accessibile.h"
 #include "disposizione.h"
+#include "iconapronta.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,6 +73,33 @@ QWidget *crea(const d::Voce &voce, QWidget *padre)
     if (voce.opzioni & d::nascosto)
         w->hide();
     return w;
+}
+
+void impila(const std::vector<std::pair<QWidget *, const d::Voce *>> &posti)
+{
+    const auto sopraLeImmagini = [](d::Tipo tipo) { return tipo == d::pulsante || tipo == d::campo; };
+    for (const bool sopra : {false, true})
+        for (auto it = posti.rbegin(); it != posti.rend(); ++it)
+            if (sopraLeImmagini(it->second->tipo) == sopra)
+                it->first->raise();
+}
+
+void ordinaFocus(const std::map<QString, QWidget *> &perNome)
+{
+    for (std::size_t i = 0; i + 1 < d::ordineFocus.size(); ++i)
+        QWidget::setTabOrder(perNome.at(nomeDi(d::ordineFocus[i])),
+                             perNome.at(nomeDi(d::ordineFocus[i + 1])));
+    perNome.at(nomeDi(d::focusIniziale))->setFocus();
+}
+
+QIcon icona()
+{
+    QIcon icona;
+    for (const auto &pronta : iconePronte())
+        icona.addPixmap(
+            QPixmap::fromImage(QImage(reinterpret_cast<const uchar *>(pronta.pixel), pronta.lato, pronta.lato,
+                                      pronta.lato * 4, QImage::Format_ARGB32_Premultiplied)));
+    return icona;
 }
 
 } // namespace soldelle::controlli
