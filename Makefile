@@ -3,7 +3,7 @@ BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test screenshot install package bench assets rese clean format
+.PHONY: deps configure build run test screenshot install package bench assets rese clean format windows test-windows
 
 deps:
 	@bash scripts/install-deps.sh
@@ -48,6 +48,20 @@ assets: deps
 # look changes on purpose; review them before committing.
 rese: build
 	SOLDELLE_RESE_NUOVE=1 QT_QPA_PLATFORM=offscreen $(BUILD)/tests/tst_resa
+
+# The Windows program and its installer, cross-built against a Qt for Windows
+# built once from Debian's source into ~/.cache/soldelle (scripts/qt-windows.sh):
+# $(WINDOWS)/soldelle.exe and $(WINDOWS)/Soldelle-<version>-win64.exe.
+WINDOWS ?= build/windows
+windows:
+	cmake -S . -B $(WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/windows-toolchain.cmake \
+		-DSOLDELLE_QT="$$(bash scripts/qt-windows.sh)" -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake --build $(WINDOWS) -j $(JOBS)
+	cd $(WINDOWS) && cpack -G NSIS
+
+# The drill's tests, a game and the installer, all under wine.
+test-windows: windows
+	ctest --test-dir $(WINDOWS) --output-on-failure -j $(JOBS)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
