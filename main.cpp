@@ -1,21 +1,12 @@
-#include "anticipo.h"
+#include "avvio.h"
 #include "form1.h"
-#include "schermo.h"
-
-#include <QApplication>
-
-#include <cstdio>
 
 int main(int argc, char *argv[])
 {
-    if (const auto ostacolo = soldelle::ostacoloSchermo(); !ostacolo.empty()) {
-        std::fprintf(stderr, "soldelle: %s\n", ostacolo.c_str());
+    const auto app = soldelle::avvia(argc, argv);
+    if (!app)
         return 1;
-    }
-    soldelle::CaratteriInAnticipo caratteri;
-    QApplication app(argc, argv);
-    caratteri.attendi();
     Form1 finestra;
     finestra.show();
-    return app.exec();
+    return app->exec();
 }

@@ -16,6 +16,7 @@
 // Starting it many times, timing whole processes, the statistics and the
 // page are left to scripts/bench.sh, cronometro and scripts/bench-report.py.
 #include "anticipo.h"
+#include "avvio.h"
 #include "disposizione.h"
 #include "form1.h"
 
@@ -32,7 +33,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -194,13 +194,11 @@ std::unique_ptr<QWidget> finestraDiTesto()
 // cronometro's clock is the figure from exec to the first frame.
 int avvio(std::string_view modo, Orologio::time_point inizio, int argc, char *argv[])
 {
-    // The real window starts as the program does.
-    std::optional<soldelle::CaratteriInAnticipo> caratteri;
-    if (modo == "soldelle")
-        caratteri.emplace();
-    QApplication app(argc, argv);
-    if (caratteri)
-        caratteri->attendi();
+    // The real window starts as the program does; the others as any Qt program.
+    const auto app =
+        modo == "soldelle" ? soldelle::avvia(argc, argv) : std::make_unique<QApplication>(argc, argv);
+    if (!app)
+        return 1;
     const auto pronta = Orologio::now();
     std::unique_ptr<QWidget> finestra;
     if (modo == "soldelle") {

@@ -3,7 +3,7 @@
 // committed in tests/rese/. Setting SOLDELLE_RESE_NUOVE=1 (`make rese`)
 // writes the references anew instead of comparing, for when the look changes
 // on purpose; review the pictures before committing them.
-#include "anticipo.h"
+#include "avvio.h"
 #include "finestravera.h"
 
 #include <QApplication>
@@ -132,13 +132,13 @@ private:
     QFont desktop;
 };
 
-// The application starts as the program's does, with the font configuration
-// read alongside, so the renderings are those of the program's own start.
+// The application starts as the program's does, so the renderings are those
+// of the program's own start.
 int main(int argc, char *argv[])
 {
-    soldelle::CaratteriInAnticipo caratteri;
-    QApplication app(argc, argv);
-    caratteri.attendi();
+    const auto app = soldelle::avvia(argc, argv);
+    if (!app)
+        return 1;
     QApplication::setAttribute(Qt::AA_Use96Dpi, true);
     TestResa prova;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -1,13 +1,18 @@
 // The window's layout as data: every control with its designer name, kind,
 // place and size in twips, start text, font and start state, in declaration
-// order (which is also the stacking order, topmost first). Building widgets
-// from it is Form1's job.
+// order (which is also the stacking order, topmost first), checked at compile
+// time against what the drill expects of it. Building widgets from it is
+// Form1's job.
 #pragma once
 
 #include "fatti.h"
+#include "finestra.h"
+#include "tagli.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 namespace soldelle::disposizione {
 
@@ -128,6 +133,45 @@ constexpr int latoMoneta()
     return lato;
 }
 static_assert(latoMoneta() > 0);
+
+// The row of the named control, or nullptr.
+constexpr const Voce *voce(std::string_view nome)
+{
+    for (const auto &v : voci)
+        if (std::string_view(v.nome) == nome)
+            return &v;
+    return nullptr;
+}
+
+// Every control the drill reaches is in the table with the kind the window
+// treats it as: a coin's two slots are pictures of that coin, "Ancora" is the
+// button the drill shows and hides, and the rest are the fields it writes
+// and reads.
+constexpr bool comeLoVuoleIlDrill()
+{
+    for (std::size_t i = 0; i < nomiControlli.size(); ++i) {
+        const auto c = static_cast<Controllo>(i);
+        const Voce *v = voce(nome(c));
+        if (!v)
+            return false;
+        Tipo atteso = c == Controllo::Command13 ? pulsante : campo;
+        for (std::size_t k = 0; k < tagli.size(); ++k)
+            if (c == tagli[k].primo || c == tagli[k].secondo) {
+                if (std::string_view(v->testo) != moneta(k))
+                    return false;
+                atteso = immagine;
+            }
+        if (v->tipo != atteso)
+            return false;
+    }
+    return true;
+}
+static_assert(comeLoVuoleIlDrill());
+static_assert(voce("Command13")->azione == Azione::ancora);
+static_assert(fatti::fileMonete.size() == tagli.size(), "one picture for each coin");
+static_assert(!fatti::latiGrandi.empty() &&
+                  std::is_sorted(fatti::latiGrandi.begin(), fatti::latiGrandi.end()),
+              "the larger drawings, smallest first");
 
 // Tab order over the controls that can take the focus; hidden or disabled
 // ones are skipped as they come. The focus starts on "9".

@@ -8,10 +8,9 @@
 #pragma once
 
 #include "esercizio.h"
+#include "figure.h"
 
 #include <QWidget>
-
-#include <QPixmap>
 
 #include <array>
 #include <chrono>
@@ -64,8 +63,7 @@ private:
     void costruisci();
     void disponi();
     void adatta(QWidget *controllo, const soldelle::disposizione::Voce &voce);
-    QPixmap figuraMoneta(const QString &gif, int lato);
-    QWidget *creaPulsante(const soldelle::disposizione::Voce &voce);
+    void collega(QPushButton *pulsante, const soldelle::disposizione::Voce &voce);
     QLineEdit *campo(soldelle::Controllo c) const;
     bool tasto(const QKeyEvent &event);
     void premuto(QPushButton *pulsante);
@@ -75,7 +73,7 @@ private:
     std::map<char, QPushButton *> tasti; // the key for each typed character
     QPushButton *ok = nullptr, *correzione = nullptr;
     std::vector<std::pair<QWidget *, const soldelle::disposizione::Voce *>> posti; // every control's row
-    std::map<QString, QPixmap> figure; // coin pictures by resource, "resource@side" when compiled
+    soldelle::Figure figure; // the coin pictures shown so far
     double scala_ = 1;
     // What the controls were last laid out for: the layout depends on
     // nothing else, so the same size on the same screen is not laid out again.

@@ -1,0 +1,19 @@
+// Starts the application the way the program starts: the display check
+// before the toolkit could abort, the font configuration read alongside the
+// application's construction, and the wait for that reading before any
+// window measures a text. The program, the rendering test and the benchmark
+// all start through here. What runs in the application is the caller's.
+#pragma once
+
+#include <QApplication>
+
+#include <memory>
+
+namespace soldelle {
+
+// The started application; none when it cannot start, after one line on
+// standard error saying why (the caller then ends with status 1). argc must
+// outlive the application, as QApplication requires.
+std::unique_ptr<QApplication> avvia(int &argc, char **argv);
+
+} // namespace soldelle
