@@ -54,8 +54,9 @@ rese: build
 # $(WINDOWS)/soldelle.exe and $(WINDOWS)/Soldelle-<version>-win64.exe.
 WINDOWS ?= build/windows
 windows:
-	cmake -S . -B $(WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/windows-toolchain.cmake \
-		-DSOLDELLE_QT="$$(bash scripts/qt-windows.sh)" -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	qt=$$(bash scripts/qt-windows.sh) && \
+		cmake -S . -B $(WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/windows-toolchain.cmake \
+		-DSOLDELLE_QT="$$qt" -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 	cmake --build $(WINDOWS) -j $(JOBS)
 	cd $(WINDOWS) && cpack -G NSIS
 

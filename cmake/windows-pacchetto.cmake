@@ -7,6 +7,8 @@ set(finestre ${PROJECT_SOURCE_DIR}/packaging/windows)
 # A window program (no console), linked with no DLL beside it but Windows'
 # own, so it also runs from a USB stick.
 set_target_properties(soldelle PROPERTIES WIN32_EXECUTABLE ON)
+# Without its symbols in a release: half the size, for a USB stick or a download.
+target_link_options(soldelle PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)
 
 # The icon from the icon's PNGs (the sizes cmake/fatti.cmake lists).
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
@@ -31,7 +33,10 @@ set(CPACK_PACKAGE_NAME Soldelle)
 set(CPACK_PACKAGE_VENDOR Soldelle)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Esercizio sul valore delle monete in euro")
-set(CPACK_PACKAGE_FILE_NAME Soldelle-${PROJECT_VERSION}-win64)
+# The installer's name, also for its test (CPack's own variable names the
+# source package by the time tests/ reads it).
+set(SOLDELLE_INSTALLATORE Soldelle-${PROJECT_VERSION}-win64)
+set(CPACK_PACKAGE_FILE_NAME ${SOLDELLE_INSTALLATORE})
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Soldelle)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Soldelle)
 set(CPACK_NSIS_PACKAGE_NAME Soldelle)

@@ -18,8 +18,6 @@ bash "$radice/scripts/windows-deps.sh" >&2
 # soldelle.exe runs from a USB stick with no DLL beside it.
 opzioni=(
     -release -static
-    # libstdc++, libgcc and winpthreads linked in too: no MinGW DLLs to ship.
-    -static-runtime
     -xplatform win32-g++
     # Host tools (moc, rcc, uic) are Debian's own Qt of the same version.
     -qt-host-path /usr
@@ -30,12 +28,16 @@ opzioni=(
     -no-feature-network -no-feature-printsupport
     -no-feature-concurrent -no-feature-xml -no-feature-sql
     -no-zstd -no-feature-vulkan
+    # JPEG: the program's pictures are GIF and PNG. (Direct2D stays: Qt
+    # 6.4 builds the DirectWrite font database the Windows plugin needs
+    # only along with it.)
+    -no-libjpeg
     # Debian's source leaves out the bundled Wintab headers the tablet
     # support of the Windows plugin needs.
     -no-feature-tabletevent
     # Third-party code from Qt's own tree, built in: the Windows side has
     # none of these libraries.
-    -qt-zlib -qt-libpng -qt-libjpeg -qt-pcre -qt-harfbuzz -qt-freetype
+    -qt-zlib -qt-libpng -qt-pcre -qt-harfbuzz -qt-freetype
     -qt-doubleconversion
 )
 
