@@ -3,7 +3,7 @@ BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test screenshot install package bench assets rese clean format windows test-windows
+.PHONY: deps configure build run test web screenshot install package bench assets rese clean format windows test-windows
 
 deps:
 	@bash scripts/install-deps.sh
@@ -19,14 +19,23 @@ run: build
 
 # Every test: with the picture generator and the benchmark programs built,
 # CTest also redraws assets/ and compares it byte for byte.
+# The web page's tests in Chromium among them.
 test: deps
-	cmake -S . -B $(BUILD) -DSOLDELLE_TOOLS=ON -DSOLDELLE_BENCH=ON $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DSOLDELLE_TOOLS=ON -DSOLDELLE_BENCH=ON -DSOLDELLE_WEB=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# The real program in a virtual X server, photographed for the README.
-screenshot: build
+# The drill as one web page: $(BUILD)/web/soldelle.html, which opens from
+# file:// in any browser and needs nothing else.
+web: deps
+	cmake -S . -B $(BUILD) -DSOLDELLE_WEB=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target pagina
+
+# The real program in a virtual X server, and the web page in Chromium,
+# photographed for the README.
+screenshot: build web
 	bash scripts/screenshot.sh $(BUILD)/soldelle docs/soldelle.png
+	node tests/web/foto.mjs $(BUILD)/web/soldelle.html docs
 
 # PREFIX=/some/where installs elsewhere than CMake's default prefix.
 install: build

@@ -8,6 +8,9 @@
 //   pausa     the CPU time of real 1.5 s feedback pauses after a wrong answer;
 //   tasto     the time from a keypad click to the end of the entry
 //             display's repaint;
+//   tasti     the time a key costs, first into an empty entry, the one
+//             that fills the entry, and the last of a few thousand typed,
+//             measured in turn on three windows;
 //   ingrandisci  the time from a resize to 1920x1080 (and back to the
 //             design size) to the end of the window's repainted frame, for
 //             the real window and, interleaved, for an empty one;
@@ -22,7 +25,9 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
@@ -33,6 +38,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -263,7 +269,9 @@ int pausa(int argc, char *argv[], int volte)
         lascia(std::chrono::milliseconds(50));
         const auto cpu0 = tempoCpu();
         const auto t0 = Orologio::now();
-        clic(ok); // returns when the pause is over
+        clic(ok);
+        // The pause ends from the event loop, which sleeps meanwhile.
+        finche([&] { return !finestra.esercizio().inPausa(); });
         const auto t1 = Orologio::now();
         const auto cpu1 = tempoCpu();
         riga("pausa.cpu", ms(cpu1 - cpu0));
@@ -292,6 +300,13 @@ protected:
         return true;
     }
 };
+
+// Clears the entry as the Escape key does.
+void svuota(QWidget &finestra)
+{
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&finestra, &esc);
+}
 
 int tasto(int argc, char *argv[], int volte)
 {
@@ -323,7 +338,91 @@ int tasto(int argc, char *argv[], int volte)
         }
         riga("tasto.disegno", ms(fine.istante - t0));
         riga("tasto.frame", ms(inviato - t0));
+        // A full entry takes no more keys: it starts again empty.
+        if (static_cast<QLineEdit &>(display).text().size() >= qsizetype(soldelle::lunghezzaMassima)) {
+            svuota(finestra);
+            lascia(std::chrono::milliseconds(20));
+        }
     }
+    return 0;
+}
+
+// A keypad click on a shown window, timed until the window has done all the
+// key's work: the events the click queued handled and, when the key went
+// into the entry, the display repainted and the frame sent. A key that went
+// in is taken back, so that every round finds the same entry.
+class Battitura {
+public:
+    explicit Battitura(QWidget &finestra)
+        : tasto(figlio(finestra, "Command7")), correzione(figlio(finestra, "Command14")),
+          display(static_cast<QLineEdit &>(figlio(finestra, "Text3")))
+    {
+        display.installEventFilter(&fine);
+    }
+
+    std::optional<double> misura()
+    {
+        const QString prima = display.text();
+        fine.dipinto = false;
+        const auto t0 = Orologio::now();
+        clic(tasto);
+        const bool entrato = display.text() != prima;
+        QCoreApplication::processEvents();
+        if (entrato)
+            finche([this] { return fine.dipinto; });
+        const auto t1 = Orologio::now();
+        if (entrato && !fine.dipinto)
+            return std::nullopt;
+        if (entrato) {
+            clic(correzione);
+            lascia(std::chrono::milliseconds(2));
+        }
+        return ms(t1 - t0);
+    }
+
+    void battiSenzaMisura() { clic(tasto); }
+
+private:
+    QWidget &tasto, &correzione;
+    QLineEdit &display;
+    FineDisegno fine;
+};
+
+// Keys typed into three windows side by side, measured in turn so that the
+// three share the machine's load of each moment: the first key into an
+// empty entry, the key that fills the entry to its limit, and the last of
+// `quanti` keys typed.
+int tasti(int argc, char *argv[], int quanti, int giri)
+{
+    QApplication app(argc, argv);
+    const int prima[] = {0, int(soldelle::lunghezzaMassima) - 1, quanti - 1};
+    const char *chiavi[] = {"tasti.primo", "tasti.pieno", "tasti.ultimo"};
+    std::vector<std::unique_ptr<Form1>> finestre;
+    std::vector<std::unique_ptr<Battitura>> battiture;
+    for (const int battuti : prima) {
+        auto &f = *finestre.emplace_back(std::make_unique<Form1>());
+        f.move(int(finestre.size() - 1) * (f.width() + 50), 0); // all exposed
+        PrimoFrame frame(f);
+        f.show();
+        frame.aspetta();
+        auto &b = *battiture.emplace_back(std::make_unique<Battitura>(f));
+        for (int i = 0; i < battuti; ++i) {
+            b.battiSenzaMisura();
+            if (i % 64 == 0)
+                QCoreApplication::processEvents();
+        }
+    }
+    lascia(std::chrono::milliseconds(200));
+    for (int i = 0; i < giri; ++i)
+        for (std::size_t k = 0; k < battiture.size(); ++k) {
+            const auto durata = battiture[k]->misura();
+            if (!durata) {
+                std::fprintf(stderr, "banco: round %d: the display was not repainted\n", i);
+                return 1;
+            }
+            riga(chiavi[k], *durata);
+        }
+    riga("tasti.battuti", quanti);
     return 0;
 }
 
@@ -387,13 +486,16 @@ int main(int argc, char *argv[])
         return pausa(argc, argv, volte > 0 ? volte : 5);
     if (modo == "tasto")
         return tasto(argc, argv, volte > 0 ? volte : 200);
+    if (modo == "tasti")
+        return tasti(argc, argv, volte > 0 ? volte : 3000, 300);
     if (modo == "ingrandisci")
         return ingrandisci(argc, argv, volte > 0 ? volte : 50);
     if (modo == "versione") {
         std::printf("versione=%s\n", qVersion());
         return 0;
     }
-    std::fputs("usage: banco vuota|testo|soldelle|costi|pausa [N]|tasto [N]|ingrandisci [N]|versione\n",
-               stderr);
+    std::fputs(
+        "usage: banco vuota|testo|soldelle|costi|pausa [N]|tasto [N]|tasti [N]|ingrandisci [N]|versione\n",
+        stderr);
     return 2;
 }

@@ -12,8 +12,14 @@ set(SOLDELLE_PREFISSO_MONETE /monete)
 # screens and grown windows: grandi/<coin>-<size>.png.
 set(SOLDELLE_LATI_GRANDI 96 144 192 256 384 512)
 
-# The square sizes of the application icon under icons/hicolor.
+# The square sizes of the application icon under icons/hicolor, and where
+# the window's resources hold them for the window's own icon.
 set(SOLDELLE_LATI_ICONE 16 22 24 32 48 64 128 256)
+set(SOLDELLE_PREFISSO_ICONA /icona)
+
+# The application's id: the desktop entry's file name, which the window gives
+# the desktop so it can be matched with that entry.
+set(SOLDELLE_ID io.github.soldelle.soldelle)
 
 # The window's client area as it was designed, in twips, and the twips of one
 # pixel at 96 dots per inch.
@@ -46,6 +52,9 @@ set(soldelle_fatti_risorse ${SOLDELLE_MONETE})
 list(TRANSFORM soldelle_fatti_risorse PREPEND ":${SOLDELLE_PREFISSO_MONETE}/")
 list(JOIN soldelle_fatti_risorse "\", \"" soldelle_fatti_risorse)
 list(JOIN SOLDELLE_LATI_ICONE ", " soldelle_fatti_lati)
+set(soldelle_fatti_icone ${SOLDELLE_ICONE})
+list(TRANSFORM soldelle_fatti_icone PREPEND ":${SOLDELLE_PREFISSO_ICONA}/")
+list(JOIN soldelle_fatti_icone "\", \"" soldelle_fatti_icone)
 list(JOIN SOLDELLE_LATI_GRANDI ", " soldelle_fatti_grandi)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/fatti.h.in ${PROJECT_BINARY_DIR}/fatti/fatti.h @ONLY)
 # fatti.sh: the same for the shell scripts that check a build.

@@ -4,8 +4,6 @@
 # to scripts/package.sh, checking it to scripts/check-package.sh.
 include(GNUInstallDirs)
 
-set(SOLDELLE_ID io.github.soldelle.soldelle)
-
 # Qt's project setup gives the binary an $ORIGIN search path for libraries
 # installed beside it; it has none, and lintian rejects such paths in a package.
 set_target_properties(soldelle PROPERTIES INSTALL_RPATH "")
@@ -48,10 +46,17 @@ add_custom_command(OUTPUT "${documenti}/changelog.gz"
     COMMAND ${SOLDELLE_GZIP} -9nf "${documenti}/changelog"
     DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
     VERBATIM)
-add_custom_target(documenti ALL DEPENDS "${documenti}/soldelle.6.gz" "${documenti}/changelog.gz")
+# The README is what the manual page sends a reader to for more.
+add_custom_command(OUTPUT "${documenti}/README.md.gz"
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/README.md "${documenti}/README.md"
+    COMMAND ${SOLDELLE_GZIP} -9nf "${documenti}/README.md"
+    DEPENDS ${PROJECT_SOURCE_DIR}/README.md
+    VERBATIM)
+add_custom_target(documenti ALL
+    DEPENDS "${documenti}/soldelle.6.gz" "${documenti}/changelog.gz" "${documenti}/README.md.gz")
 install(FILES "${documenti}/soldelle.6.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 # DOCDIR would be named after the CMake project, not the package.
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright "${documenti}/changelog.gz"
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright "${documenti}/changelog.gz" "${documenti}/README.md.gz"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/soldelle)
 
 # Notes for lintian on what it would otherwise misread in the package.

@@ -2,6 +2,15 @@
 
 namespace soldelle {
 
+std::string valoreDetto(const Taglio &taglio)
+{
+    // "un", not the digit: "1 euro" is read "uno euro", which no Italian says.
+    const bool euro = taglio.centesimi >= 100;
+    const int quanti = euro ? taglio.centesimi / 100 : taglio.centesimi;
+    const char *unita = euro ? " euro" : quanti == 1 ? " centesimo" : " centesimi";
+    return (quanti == 1 ? std::string("un") : std::to_string(quanti)) + unita;
+}
+
 std::string elencoMonete(const Pezzi &pezzi)
 {
     std::string elenco;
@@ -11,11 +20,34 @@ std::string elencoMonete(const Pezzi &pezzi)
             continue;
         if (!elenco.empty())
             elenco += ", ";
-        elenco += std::to_string(quante);
-        elenco += quante == 1 ? " moneta da " : " monete da ";
-        elenco += tagli[static_cast<std::size_t>(indice - 1)].moneta;
+        // "una moneta": the digit would be read as the masculine "uno".
+        elenco += quante == 1 ? std::string("una moneta da ") : std::to_string(quante) + " monete da ";
+        elenco += valoreDetto(tagli[static_cast<std::size_t>(indice - 1)]);
     }
-    return elenco.empty() ? "Nessuna moneta" : elenco;
+    if (elenco.empty())
+        return "Nessuna moneta";
+    elenco.front() = elenco.front() == 'u' ? 'U' : elenco.front();
+    return elenco;
+}
+
+std::string letturaRisposta(std::string_view risposta)
+{
+    if (risposta.empty())
+        return "Risposta vuota";
+    std::string lettura = "Risposta";
+    bool inCifre = false; // within a run of digits, read as one number
+    for (const char c : risposta) {
+        if (c == ',') {
+            lettura += " virgola";
+            inCifre = false;
+        } else {
+            if (!inCifre)
+                lettura += ' ';
+            lettura += c;
+            inCifre = true;
+        }
+    }
+    return lettura;
 }
 
 } // namespace soldelle

@@ -49,7 +49,7 @@ void Esercizio::nuovoTurno()
 
 void Esercizio::digita(char c)
 {
-    if (inPausa_)
+    if (inPausa_ || risposta_.size() >= lunghezzaMassima)
         return;
     risposta_ += c;
     finestra.scrivi(Controllo::Text3, risposta_);
@@ -57,10 +57,15 @@ void Esercizio::digita(char c)
 
 void Esercizio::cancella()
 {
-    if (inPausa_ || risposta_.empty())
+    if (inPausa_)
         return;
-    risposta_.pop_back();
-    finestra.scrivi(Controllo::Text3, risposta_);
+    if (!risposta_.empty()) {
+        risposta_.pop_back();
+        finestra.scrivi(Controllo::Text3, risposta_);
+    }
+    // Said even when there was nothing to take back: the learner who does
+    // not see the display hears that it is empty.
+    finestra.annunciaRisposta(letturaRisposta(risposta_));
 }
 
 void Esercizio::svuota()
@@ -69,6 +74,7 @@ void Esercizio::svuota()
         return;
     risposta_.clear();
     finestra.scrivi(Controllo::Text3, risposta_);
+    finestra.annunciaRisposta(letturaRisposta(risposta_));
 }
 
 void Esercizio::verifica()
@@ -150,16 +156,15 @@ void Esercizio::rispondi(bool esatto)
     finestra.scrivi(Controllo::Text2, esatto ? "ESATTO!!" : "ERRATO!!");
     finestra.mostra(Controllo::Text2, true);
 
+    // Until the window calls back, every key, click and "Ancora" is ignored.
     inPausa_ = true;
-    const bool aperta = finestra.attesa();
-    inPausa_ = false;
-    if (!aperta)
-        return;
-
-    finestra.scrivi(Controllo::Text3, "");
-    risposta_.clear();
-    finestra.mostra(Controllo::Text2, false);
-    nuovoTurno();
+    finestra.attesa([this] {
+        inPausa_ = false;
+        finestra.scrivi(Controllo::Text3, "");
+        risposta_.clear();
+        finestra.mostra(Controllo::Text2, false);
+        nuovoTurno();
+    });
 }
 
 } // namespace soldelle

@@ -7,11 +7,18 @@
 #include "finestra.h"
 #include "tagli.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace soldelle {
+
+// The most characters the entry takes; further keys are ignored. The longest
+// amount is "7,76" and trailing zeros are allowed, so twelve leave room for
+// any answer a learner means and a few slips, while the display still shows
+// them all at a readable size; and no key costs more than the twelfth.
+inline constexpr std::size_t lunghezzaMassima = 12;
 
 // The verdict on the correct answers of one game (0 to 10).
 std::string_view giudizioPer(int esatte);
@@ -24,9 +31,12 @@ public:
               std::unique_ptr<Caso> caso = std::make_unique<CasoOrologio>());
 
     void nuovoTurno();
+    // Ignored during the pause and once the entry holds lunghezzaMassima
+    // characters.
     void digita(char c);
     // Takes back the last typed character; svuota() takes back them all.
-    // Both are ignored during the pause, like every key.
+    // Both have the entry read back, and are ignored during the pause, like
+    // every key.
     void cancella();
     void svuota();
     void verifica();

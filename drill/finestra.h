@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,9 @@ constexpr std::string_view nome(Controllo c)
     return nomiControlli[static_cast<std::size_t>(c)];
 }
 
+// How long the feedback of an answer stays on screen, in every window.
+inline constexpr int millisecondiPausa = 1500;
+
 class Finestra {
 public:
     virtual ~Finestra() = default;
@@ -60,15 +64,21 @@ public:
     virtual std::string leggi(Controllo campo) const = 0;
     virtual void mostra(Controllo controllo, bool visibile) = 0;
 
-    // The feedback pause: about 1.5 s during which the window keeps handling
-    // its events. Returns false when the window is closing meanwhile, so the
-    // caller stops instead of working on a window that is going away.
-    virtual bool attesa() = 0;
+    // The feedback pause: shows nothing new, lets millisecondiPausa pass while the
+    // window goes on handling its events, then calls poi. The call returns
+    // at once; a window closed meanwhile never calls poi, so nothing is done
+    // to a window that is going away.
+    virtual void attesa(std::function<void()> poi) = 0;
 
     // A new set is on the table: its coins in words, for a learner who does
     // not see the pictures. The window has them spoken once and keeps them
     // where they can be read again.
     virtual void annunciaMonete(const std::string &elenco) = 0;
+
+    // What the entry holds, in words, after the learner took something back:
+    // spoken once and politely (after what is being said), without moving
+    // the focus. Typed keys are not read back: the screen reader echoes them.
+    virtual void annunciaRisposta(const std::string &lettura) = 0;
 };
 
 } // namespace soldelle

@@ -17,19 +17,25 @@ void CasoOrologio::semina()
 
 float CasoOrologio::uniforme()
 {
-    // 24 random bits fill a float's mantissa exactly, so the value never
-    // rounds up to 1 (which would draw a third coin).
+    return uniformeDa(generatore);
+}
+
+float uniformeDa(std::mt19937 &generatore)
+{
     return static_cast<float>(generatore() >> 8) * 0x1p-24f;
+}
+
+int quantiPer(double u)
+{
+    return static_cast<int>(std::floor(u * 3));
 }
 
 Pezzi estrai(Caso &caso)
 {
     caso.semina();
     Pezzi pezzi;
-    for (int indice = 1; indice <= 8; ++indice) {
-        const double u = caso.uniforme();
-        pezzi[indice] = static_cast<std::int16_t>(std::floor(u * 3));
-    }
+    for (int indice = 1; indice <= 8; ++indice)
+        pezzi[indice] = static_cast<std::int16_t>(quantiPer(caso.uniforme()));
     return pezzi;
 }
 

@@ -64,6 +64,15 @@ private:
     std::mt19937 generatore;
 };
 
+// A value in [0, 1) from 24 of the generator's bits: they fill a float's
+// mantissa exactly, so the value never rounds up to 1 (which would draw a
+// third coin).
+float uniformeDa(std::mt19937 &generatore);
+
+// How many coins of one denomination a value of the draw stands for: 0, 1
+// or 2, each for a third of [0, 1).
+int quantiPer(double u);
+
 // Eight counts of 0, 1 or 2, each equally likely.
 Pezzi estrai(Caso &caso);
 

@@ -8,6 +8,8 @@ FOLDER holds what scripts/bench.sh collected, every file a list of
   avvio/NNN.MODE  one start-up run of window MODE in round NNN
   costi.N         one split of the real window's start-up costs
   pausa, tasto    the feedback pauses and the keypad clicks
+  tasti           the first key, the one that fills the entry and the last
+                  of a few thousand, typed in turn into three windows
   ingrandisci     resizes to 1920x1080 and back, Soldelle and an empty window
   macchina        what the figures were measured on
 The figures replace what lies between the two marker lines of PAGE; the
@@ -28,6 +30,7 @@ AIM_MEMORIA = 0.75  # MiB of peak memory over the plainest text window
 AIM_PAUSA = 2.0  # % of CPU during one feedback pause
 AIM_TASTO = 16.0  # ms from a keypad click to the repainted display
 AIM_CRESCITA = 16.0  # ms a resize to 1920x1080 costs over an empty window's
+AIM_ULTIMO = 1.2  # the last of a few thousand keys / the first
 
 
 def leggi(percorso):
@@ -90,6 +93,11 @@ def main():
     tasti = leggi(os.path.join(lavoro, "tasto"))
     disegno = [float(x) for x in tasti["tasto.disegno"]]
     inviato = [float(x) for x in tasti["tasto.frame"]]
+    battute = leggi(os.path.join(lavoro, "tasti"))
+    battuta = {k: [float(x) for x in battute[f"tasti.{k}"]] for k in ("primo", "pieno", "ultimo")}
+    # Ratios within one round, whose three keys follow each other.
+    sul_primo = lambda k: quartili([b / a for a, b in zip(battuta["primo"], battuta[k])])
+    ultimo_primo, pieno_primo = sul_primo("ultimo"), sul_primo("pieno")
     crescite = leggi(os.path.join(lavoro, "ingrandisci"))
     cresce = {k: quartili([float(x) for x in crescite[f"ingrandisci.{k}"]])
               for k in ("vuota.su", "soldelle.su", "vuota.giu", "soldelle.giu")}
@@ -104,6 +112,7 @@ def main():
     ok_pausa = round(max(quota), 2) <= AIM_PAUSA
     ok_tasto = round(max(disegno), 2) < AIM_TASTO
     ok_crescita = round(extra_su, 1) < AIM_CRESCITA
+    ok_ultimo = round(ultimo_primo[1], 2) <= AIM_ULTIMO
 
     righe = []
     w = lambda s="": righe.append(s)
@@ -124,6 +133,9 @@ def main():
       f"| ≤ {AIM_PAUSA:g} % | {esito(ok_pausa)} |")
     w(f"| Keypad click to repainted display, worst of {len(disegno)} | {max(disegno):.2f} ms "
       f"(median {statistics.median(disegno):.2f}) | < {AIM_TASTO:g} ms | {esito(ok_tasto)} |")
+    w(f"| Key time, last of {int(numero(battute, 'tasti.battuti'))} keys / first key "
+      f"| {ultimo_primo[1]:.2f}× ({ultimo_primo[0]:.2f}–{ultimo_primo[2]:.2f}) "
+      f"| ≤ {AIM_ULTIMO:g}× | {esito(ok_ultimo)} |")
     w(f"| Resize to 1920×1080 to repainted frame, Soldelle − empty window (medians) | {extra_su:+.1f} ms "
       f"({cresce['soldelle.su'][1] / cresce['vuota.su'][1]:.2f}×) | < {AIM_CRESCITA:g} ms | {esito(ok_crescita)} |")
     w()
@@ -156,6 +168,13 @@ def main():
       f"{dieci(disegno):.2f} ms; to frame sent: median {statistics.median(inviato):.2f} ms, "
       f"90th percentile {dieci(inviato):.2f} ms, max {max(inviato):.2f} ms.")
     w()
+    w(f"Keys typed in turn into three windows ({len(battuta['primo'])} rounds), ms from the click to "
+      f"the end of its events (with the display repainted and sent when the key goes in): first key "
+      f"{statistics.median(battuta['primo']):.3f}, the key that fills the entry "
+      f"{statistics.median(battuta['pieno']):.3f} ({pieno_primo[1]:.2f}× the first, "
+      f"{pieno_primo[0]:.2f}–{pieno_primo[2]:.2f}), the last of "
+      f"{int(numero(battute, 'tasti.battuti'))} {statistics.median(battuta['ultimo']):.3f} (medians).")
+    w()
     n = len(crescite["ingrandisci.soldelle.su"])
     w(f"Growing the window ({n} resizes each way, interleaved with an empty window's), medians (quartiles):")
     w()
@@ -178,7 +197,8 @@ def main():
         f.write(prima + INIZIO + "\n" + "\n".join(righe) + "\n" + FINE + dopo)
     print(f"bench: first frame {sul_testo[1]:.3f}x the plainest text window "
           f"({sul_testo[0]:.3f}-{sul_testo[2]:.3f}), {sul_vuoto[1]:.3f}x the empty window; "
-          f"memory {memoria[1]:+.2f} MiB; pause {max(quota):.2f} %; click {max(disegno):.2f} ms max")
+          f"memory {memoria[1]:+.2f} MiB; pause {max(quota):.2f} %; click {max(disegno):.2f} ms max; "
+          f"last key / first {ultimo_primo[1]:.2f}x")
     print(f"bench: wrote {pagina}")
 
 

@@ -73,6 +73,8 @@ echo "bench: feedback pauses"
 "$banco" pausa 5 >"$lavoro/pausa" 2>>"$lavoro/qt.log"
 echo "bench: keypad clicks"
 "$banco" tasto 200 >"$lavoro/tasto" 2>>"$lavoro/qt.log"
+echo "bench: the first, the filling and the last of 3000 keys"
+"$banco" tasti 3000 >"$lavoro/tasti" 2>>"$lavoro/qt.log"
 echo "bench: growing to 1920x1080 and back"
 "$banco" ingrandisci 50 >"$lavoro/ingrandisci" 2>>"$lavoro/qt.log"
 

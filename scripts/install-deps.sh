@@ -14,8 +14,14 @@ pacchetti=(
     xvfb xauth xdotool imagemagick x11-utils python3
     dpkg-dev desktop-file-utils appstream
     dbus at-spi2-core python3-pyatspi python3-gi
+    espeak-ng
     lintian devscripts binutils
+    emscripten chromium
 )
+# The web page's tests run in node; a node from elsewhere (NodeSource, nvm)
+# serves as well as Debian's, whose own npm would conflict with it.
+command -v node >/dev/null || pacchetti+=(nodejs)
+command -v npm >/dev/null || pacchetti+=(npm)
 
 mancanti=()
 for p in "${pacchetti[@]}"; do
@@ -23,13 +29,20 @@ for p in "${pacchetti[@]}"; do
     [ "$stato" = installed ] || mancanti+=("$p")
 done
 
-if [ ${#mancanti[@]} -eq 0 ]; then
-    exit 0
+if [ ${#mancanti[@]} -gt 0 ]; then
+    echo "install-deps: installing ${mancanti[*]}"
+    sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get update -qq
+    "${sudo[@]}" apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=900 "${mancanti[@]}"
 fi
 
-echo "install-deps: installing ${mancanti[*]}"
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${mancanti[@]}"
+# The browser tests' node packages, exactly as the lock file pins them; no
+# browser is downloaded, the tests drive /usr/bin/chromium.
+prove="$(dirname "$0")/../tests/web"
+if [ ! -f "$prove/node_modules/.package-lock.json" ] ||
+    [ "$prove/package-lock.json" -nt "$prove/node_modules/.package-lock.json" ]; then
+    echo "install-deps: npm ci in tests/web"
+    (cd "$prove" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+fi

@@ -15,13 +15,13 @@ avviaXvfb "$lavoro" 1920x1080 || errore "no virtual X server"
 mkdir -p "$(dirname "$uscita")"
 
 # foto OUTPUT [ENV...]: starts the program with the environment given, waits
-# for its window, lets foto_prima act on it, photographs it and closes it.
-foto_prima() { :; }
+# for its window, lets fotoPrima act on it, photographs it and closes it.
+fotoPrima() { :; }
 foto() {
     local file=$1
     shift
     apriProgramma "$programma" "$@"
-    foto_prima
+    fotoPrima
     sleep 0.5
     import -window "$finestra" "$file"
     kill "$pid"
@@ -34,5 +34,5 @@ foto "$uscita"
 foto "$base-scala2.png" QT_SCALE_FACTOR=2
 # No window manager runs, so "maximised" is the screen's whole size, given
 # the way a window manager would give it.
-foto_prima() { xdotool windowmove "$finestra" 0 0 windowsize --sync "$finestra" 1920 1080; }
+fotoPrima() { xdotool windowmove "$finestra" 0 0 windowsize --sync "$finestra" 1920 1080; }
 foto "$base-1920x1080.png"

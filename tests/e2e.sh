@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The built program as a person uses it, in a virtual X server: the window
 # appears, a wrong answer is shown and counted, and the window closes on
-# request with exit status 0. Usage: e2e.sh BINARY FATTI, FATTI being the
-# build's fatti.sh (the window's design size).
+# request with exit status 0. Usage: e2e.sh BINARY FATTI CENTRI, FATTI being
+# the build's fatti.sh (the window's design size) and CENTRI the program that
+# prints where the layout table puts each control.
 set -euo pipefail
 programma=$(realpath "$1")
 qui=$(dirname "$(realpath "$0")")
 source "$qui/../scripts/xvfb.sh"
 source "$2"
+source <("$3")
 iniziaLavoro e2e
 
 # Without any display the program says so and stops.
@@ -40,6 +42,18 @@ sleep 0.3
 misure=$(xwininfo -id "$finestra" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 [ "$misure" = "$misuraFinestra" ] || errore "client area is $misure, not $misuraFinestra"
 
+# The window carries the icon at every size the package installs, and the
+# class its desktop entry names, by which a desktop ties the two together.
+icone=$(xprop -len 10000000 -id "$finestra" _NET_WM_ICON | sed -n 's/.*Icon (\([0-9]* x [0-9]*\)).*/\1/p' | sort -n | tr '\n' ';')
+attese=$(for lato in "${latiIcone[@]}"; do echo "$lato x $lato"; done | sort -n | tr '\n' ';')
+[ "$icone" = "$attese" ] || errore "_NET_WM_ICON holds the sizes '$icone', not '$attese'"
+voce="$qui/../packaging/$idApplicazione.desktop"
+classe=$(sed -n 's/^StartupWMClass=//p' "$voce")
+[ -n "$classe" ] || errore "$voce names no StartupWMClass"
+xprop -id "$finestra" WM_CLASS | grep -Fq "\"$classe\"" ||
+    errore "the window's $(xprop -id "$finestra" WM_CLASS) is not the desktop entry's $classe"
+echo "e2e: icon sizes ${latiIcone[*]} on the window; WM_CLASS $classe as its desktop entry"
+
 foto() { import -window "$finestra" "$lavoro/$1.png"; }
 # Pixels that differ between two shots inside one control's rectangle.
 cambiati() {
@@ -47,21 +61,40 @@ cambiati() {
     compare -metric AE "$lavoro/$a.png[$zona]" "$lavoro/$b.png[$zona]" null: 2>&1 || true
 }
 clic() { xdotool mousemove --window "$finestra" "$1" "$2" click 1; }
+# Where the layout table puts a control (or "monete", the coin heap) in the
+# window as it is: the design layout scaled by s and moved right by ox.
+s=1 ox=0
+centroDi() {
+    local x y
+    read -r x y <<<"${centro[$1]}"
+    awk -v s="$s" -v ox="$ox" -v x="$x" -v y="$y" 'BEGIN { printf "%d %d\n", ox + x * s, y * s }'
+}
+zonaDi() {
+    local x y l a
+    read -r x y l a <<<"${rettangolo[$1]}"
+    awk -v s="$s" -v ox="$ox" -v x="$x" -v y="$y" -v l="$l" -v a="$a" \
+        'BEGIN { printf "%dx%d+%d+%d\n", l * s, a * s, ox + x * s, y * s }'
+}
+clicSu() {
+    local x y
+    read -r x y < <(centroDi "$1")
+    clic "$x" "$y"
+}
 
 foto prima
-clic 393 225 # "9": no set is worth 9 euro
+clicSu Command10 # "9": no set is worth 9 euro
 sleep 0.2
-clic 296 308 # "Ok"
-sleep 0.5    # inside the 1.5 s feedback
+clicSu Command1 # "Ok"
+sleep 0.5       # inside the 1.5 s feedback
 foto durante
-esito=$(cambiati 137x33+400+160 prima durante)
-errate=$(cambiati 33x19+480+88 prima durante)
+esito=$(cambiati "$(zonaDi Text2)" prima durante)
+errate=$(cambiati "$(zonaDi Text6)" prima durante)
 [ "${esito%%.*}" -gt 100 ] || errore "the feedback field did not appear ($esito pixels changed)"
 [ "${errate%%.*}" -gt 10 ] || errore "the wrong count did not change ($errate pixels changed)"
 echo "e2e: during the pause $esito pixels changed in the feedback, $errate in the wrong count"
 sleep 1.5
 foto dopo
-[ "$(cambiati 137x33+400+160 prima dopo)" = 0 ] || errore "the feedback is still shown after the pause"
+[ "$(cambiati "$(zonaDi Text2)" prima dopo)" = 0 ] || errore "the feedback is still shown after the pause"
 
 # Grown to fill a full-HD screen, the layout scales by s and is centred: the
 # keys and "Ok" answer where the scaled table puts them, and the same coins
@@ -71,32 +104,25 @@ sleep 0.5
 misure=$(xwininfo -id "$finestra" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 [ "$misure" = 1920x1080 ] || errore "grown, the client area is $misure, not 1920x1080"
 foto grande
+monetePiccole=$(zonaDi monete)
 read -r s ox < <(awk -v w="${misuraFinestra%x*}" -v h="${misuraFinestra#*x}" \
     'BEGIN { s = 1080 / h; if (1920 / w < s) s = 1920 / w; printf "%.6f %d\n", s, (1920 - int(w * s + 0.5)) / 2 }')
-# A point or a rectangle of the design layout, in the grown window.
-scalato() { awk -v s="$s" -v ox="$ox" -v x="$1" -v y="$2" 'BEGIN { printf "%d %d\n", ox + x * s, y * s }'; }
-zona() {
-    awk -v s="$s" -v ox="$ox" -v x="$1" -v y="$2" -v w="$3" -v h="$4" \
-        'BEGIN { printf "%dx%d+%d+%d\n", w * s, h * s, ox + x * s, y * s }'
-}
 # The extent of what is not the window's grey inside a rectangle of a shot.
 estensione() {
     convert "$lavoro/$1.png" -crop "$2" +repage -bordercolor '#efefef' -border 1 -fuzz 8% -trim \
         -format '%w %h\n' info:
 }
-read -r lp hp < <(estensione dopo 300x145+110+58)
-read -r lg hg < <(estensione grande "$(zona 110 58 300 145)")
+read -r lp hp < <(estensione dopo "$monetePiccole")
+read -r lg hg < <(estensione grande "$(zonaDi monete)")
 awk -v a="$lp" -v b="$lg" -v c="$hp" -v d="$hg" -v s="$s" \
     'BEGIN { exit !(b > a * s * 0.9 && b < a * s * 1.1 && d > c * s * 0.9 && d < c * s * 1.1) }' ||
     errore "the coins cover ${lg}x${hg} grown, ${lp}x${hp} at the design size: not $s times"
-read -r x y < <(scalato 393 225) # "9"
-clic "$x" "$y"
+clicSu Command10
 sleep 0.2
-read -r x y < <(scalato 296 308) # "Ok"
-clic "$x" "$y"
+clicSu Command1
 sleep 0.5
 foto grandeDurante
-esito=$(cambiati "$(zona 400 160 137 33)" grande grandeDurante)
+esito=$(cambiati "$(zonaDi Text2)" grande grandeDurante)
 [ "${esito%%.*}" -gt 700 ] || errore "grown, the scaled keys and Ok did not work ($esito pixels changed)"
 echo "e2e: grown by $s, the coins cover ${lg}x${hg} px (${lp}x${hp} at the design size); $esito pixels changed in the feedback"
 sleep 1.5
@@ -115,11 +141,12 @@ chiudi() {
 }
 chiudi "at rest"
 
+s=1 ox=0
 apriProgramma "$programma"
 sleep 0.3
-clic 393 225
+clicSu Command10
 sleep 0.2
-clic 296 308
+clicSu Command1
 sleep 0.3
 inizio=$(date +%s%N)
 chiudi "during the pause"

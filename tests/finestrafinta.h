@@ -5,6 +5,7 @@
 #include "esercizio.h"
 
 #include <QMetaType>
+#include <QtGlobal>
 
 #include <array>
 #include <cstdint>
@@ -33,25 +34,39 @@ public:
         else
             visibili.erase(controllo);
     }
-    bool attesa() override
+    // The pause ends at once, after what the learner does meanwhile, unless
+    // the test holds it (trattieni) to end it itself with finePausa().
+    void attesa(std::function<void()> poi) override
     {
         ++pause;
+        sospesa = std::move(poi);
         if (durantePausa)
             durantePausa();
-        return !chiusa;
+        if (!trattieni)
+            finePausa();
+    }
+    // The time has passed: the continuation runs, unless the window closed.
+    void finePausa()
+    {
+        auto poi = std::exchange(sospesa, nullptr);
+        if (poi && !chiusa)
+            poi();
     }
 
     void annunciaMonete(const std::string &elenco) override { annunci.push_back(elenco); }
+    void annunciaRisposta(const std::string &lettura) override { letture.push_back(lettura); }
 
     bool visibile(Controllo c) const { return visibili.count(c) != 0; }
-    std::string testo(Controllo c) const { return leggi(c); }
 
     std::map<Controllo, std::string> testi;
     std::set<Controllo> visibili;
     std::function<void()> durantePausa; // what the learner does while the feedback shows
     bool chiusa = false;                // the window closes during the pause
+    bool trattieni = false;             // the pause lasts until finePausa()
+    std::function<void()> sospesa;      // the drill's continuation while paused
     int pause = 0;
     std::vector<std::string> annunci; // every coin list the drill gave, in turn
+    std::vector<std::string> letture; // every reading of the entry, in turn
 };
 
 using Serie = std::array<int, 8>;
@@ -65,12 +80,25 @@ public:
         corrente = serie[semine++ % serie.size()];
         prossimo = 0;
     }
-    float uniforme() override
-    {
-        // The middle of the count's third of [0, 1).
-        return (static_cast<float>(corrente[prossimo++]) + 0.5f) / 3.0f;
-    }
+    float uniforme() override { return valorePer(corrente[prossimo++]); }
     std::size_t semine = 0;
+
+    // The middle of the values the draw reads as that count, found through
+    // the draw's own reading, so the fixed sets follow it wherever it
+    // changes. A count it never gives is a mistake in the test.
+    static float valorePer(int conto)
+    {
+        constexpr int passi = 1 << 12;
+        int primo = -1, ultimo = -1;
+        for (int i = 0; i < passi; ++i)
+            if (quantiPer(static_cast<double>(i) / passi) == conto) {
+                primo = primo < 0 ? i : primo;
+                ultimo = i;
+            }
+        if (primo < 0)
+            qFatal("no value of the draw gives %d coins", conto);
+        return (static_cast<float>(primo + ultimo) / 2.0f + 0.5f) / passi;
+    }
 
 private:
     std::vector<Serie> serie;
@@ -84,8 +112,7 @@ class CasoSeme final : public Caso {
 public:
     explicit CasoSeme(std::uint32_t seme) : generatore(seme) {}
     void semina() override {}
-    // As the program's own draw: 24 bits, so never 1.
-    float uniforme() override { return static_cast<float>(generatore() >> 8) * 0x1p-24f; }
+    float uniforme() override { return uniformeDa(generatore); }
 
 private:
     std::mt19937 generatore;

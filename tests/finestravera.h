@@ -56,14 +56,29 @@ inline QList<QPushButton *> tastiera(const Form1 &f)
     return pulsanti;
 }
 
+// The helpers that can fail return false and say why in the log; the test
+// checks them with QVERIFY where it calls them, so that a failure stops the
+// test there rather than only the helper.
+
 // Types a text on the keypad, key by key.
-inline void digita(const Form1 &f, const QString &tasti)
+[[nodiscard]] inline bool digita(const Form1 &f, const QString &tasti)
 {
     for (const QChar c : tasti) {
         auto *tasto = tastoPer(f, c);
-        QVERIFY2(tasto && tasto->isVisible(), qPrintable(tasti));
+        if (!tasto || !tasto->isVisible()) {
+            qWarning("no key on show types '%s' of \"%s\"", qPrintable(QString(c)), qPrintable(tasti));
+            return false;
+        }
         QTest::mouseClick(tasto, Qt::LeftButton);
     }
+    return true;
+}
+
+// The text a field of the window shows.
+inline QString testo(const Form1 &f, const char *nome)
+{
+    const auto *campo = f.findChild<QLineEdit *>(nome);
+    return campo ? campo->text() : QStringLiteral("(no field %1)").arg(QLatin1String(nome));
 }
 
 // The amount in Text1 as the learner types it, with the keypad's comma.
@@ -156,8 +171,19 @@ inline QString immaginiSbagliate(const Form1 &f)
     return errori.join(QStringLiteral("; "));
 }
 
+// Waits for the running feedback pause to end: the window's timer calls the
+// drill back from the event loop, after "Ok" has returned.
+[[nodiscard]] inline bool finePausa(const Form1 &f, int entro = 5000)
+{
+    if (QTest::qWaitFor([&f] { return !f.esercizio().inPausa(); }, entro))
+        return true;
+    qWarning("the feedback pause did not end within %d ms", entro);
+    return false;
+}
+
 // The window shown on screen, with its pause shortened unless asked, and its
-// coins drawn from the clock unless given.
+// coins drawn from the clock unless given. A test checks esposta before it
+// relies on the window being on screen.
 struct Aperta {
     explicit Aperta(std::chrono::milliseconds pausa = std::chrono::milliseconds(1),
                     std::unique_ptr<Caso> caso = std::make_unique<CasoOrologio>())
@@ -165,9 +191,10 @@ struct Aperta {
     {
         f.setDurataPausa(pausa);
         f.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        esposta = QTest::qWaitForWindowExposed(&f);
     }
     Form1 f;
+    bool esposta = false;
 };
 
 } // namespace soldelle::prova

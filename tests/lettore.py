@@ -3,9 +3,11 @@
 
 Usage: lettore.py BINARY, on a running X server and a private session bus.
 An AT-SPI client listens for notifications being shown while it presses
-the buttons through their accessible actions: the coins of every new set,
-"ERRATO!!" for a wrong answer, "ESATTO!!" for a right one worked out from
-the spoken coins alone, and the verdict after ten answers; and no text event that gives the answer away.
+the buttons through their accessible actions, and a few keys through the X
+server: the coins of every new set, the entry read back once after each
+correction and never after typing, "ERRATO!!" for a wrong answer,
+"ESATTO!!" for a right one worked out from the spoken coins alone, and the
+verdict after ten answers; and no text event that gives the answer away.
 """
 import os
 import re
@@ -15,8 +17,8 @@ import sys
 import pyatspi
 from gi.repository import GLib
 
-VALORI = {"2 euro": 200, "1 euro": 100, "50 cent": 50, "20 cent": 20,
-          "10 cent": 10, "5 cent": 5, "2 cent": 2, "1 cent": 1}
+VALORI = {"2 euro": 200, "un euro": 100, "50 centesimi": 50, "20 centesimi": 20,
+          "10 centesimi": 10, "5 centesimi": 5, "2 centesimi": 2, "un centesimo": 1}
 GIUDIZI = ("OTTIMO", "DISTINTO", "BUONO", "DISCRETO", "SUFFICIENTE", "SCARSO", "NON SUFFICIENTE")
 
 detti = []  # the names of the notifications shown, in order
@@ -43,10 +45,10 @@ def centesimi(elenco):
         return 0
     totale = 0
     for parte in elenco.split(", "):
-        m = re.fullmatch(r"(\d+) monet[ae] da (.+)", parte)
-        if not m:
+        m = re.fullmatch(r"([Uu]na moneta|2 monete) da (.+)", parte)
+        if not m or m.group(2) not in VALORI:
             raise ValueError("not a coin list: " + elenco)
-        totale += int(m.group(1)) * VALORI[m.group(2)]
+        totale += (2 if m.group(1) == "2 monete" else 1) * VALORI[m.group(2)]
     return totale
 
 
@@ -106,6 +108,37 @@ def partita(programma):
                 premi("Virgola (,)" if c == "," else c)
                 yield None
             premi("Ok, conferma")
+
+        # Corrections are read back, once each, with what the entry holds;
+        # typed digits are not (the screen reader echoes keys itself).
+        finestra = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(processo.pid),
+                                   "--name", "^Soldelle$"], capture_output=True, text=True,
+                                  check=True).stdout.split()[0]
+        subprocess.run(["xdotool", "windowfocus", "--sync", finestra], check=True)
+
+        def tasti(*nomi):
+            subprocess.run(["xdotool", "key", "--delay", "50", *nomi], check=True)
+
+        def letture(da):
+            return [d for d in detti[da:] if d.startswith("Risposta")]
+
+        prima = len(detti)
+        tasti("1", "2")
+        for _ in range(3):
+            yield None
+        tasti("BackSpace")
+        yield '"Risposta 1" after Backspace', lambda: letture(prima)
+        tasti("Escape")
+        yield '"Risposta vuota" after Escape', lambda: len(letture(prima)) >= 2
+        premi("9")
+        yield None
+        premi("Cancella")
+        yield '"Risposta vuota" after the correction key', lambda: len(letture(prima)) >= 3
+        for _ in range(3):
+            yield None
+        attese = ["Risposta 1", "Risposta vuota", "Risposta vuota"]
+        if letture(prima) != attese:
+            raise RuntimeError("read back %s, not %s" % (letture(prima), attese))
 
         prima = len(detti)
         yield from rispondi("99")  # no set is worth 99 euro

@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFocusFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,12 +14,14 @@
 
 #include <QPalette>
 
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <vector>
 
 using namespace soldelle;
 using namespace soldelle::prova;
+namespace d = soldelle::disposizione;
 
 namespace {
 
@@ -60,10 +63,12 @@ QPalette scura()
     return p;
 }
 
-void rispondi(Form1 &f, const QString &risposta)
+[[nodiscard]] bool rispondi(Form1 &f, const QString &risposta)
 {
-    digita(f, risposta);
+    if (!digita(f, risposta))
+        return false;
     QTest::mouseClick(f.findChild<QPushButton *>("Command1"), Qt::LeftButton);
+    return finePausa(f);
 }
 
 } // namespace
@@ -75,74 +80,71 @@ private slots:
     // As an assistive technology would: Qt then keeps the tree up to date.
     void initTestCase() { QAccessible::setActive(true); }
 
+    // Every control of the layout table that the tree offers, with the
+    // role and state its kind and options call for. The names a screen
+    // reader says are written out here, not read from the table.
     void controlli_data()
     {
+        const std::map<QString, QString> nomi{
+            {"Command1", "Ok, conferma"},
+            {"Command12", "Virgola (,)"},
+            {"Command13", "Ancora"},
+            {"Command14", "Cancella"},
+            {"Text2", "Esito"},
+            {"Text3", "Risposta"},
+            {"Text4", "Turno"},
+            {"Text5", "Risposte esatte"},
+            {"Text6", "Risposte errate"},
+            {"Text7", "Giudizio"},
+            {"Label1", "Calcola l'importo corrispondente alle seguenti soldelle"},
+            {"Label2", "Esatte"},
+            {"Label3", "Errate"},
+            {"Label4", "Soldelle 1.0"},
+        };
+        // Shown, these are spoken by a screen reader.
+        const QStringList avvisi{"Text2", "Text7"};
+
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QString>("accessibile");
         QTest::addColumn<int>("ruolo");
-        QTest::addColumn<QString>("stato");
-        const int pulsante = QAccessible::Button, campo = QAccessible::EditableText,
-                  etichetta = QAccessible::StaticText, avviso = QAccessible::Notification;
-        const QString attivo, solaLettura = QStringLiteral("sola lettura"),
-                              disabilitato = QStringLiteral("disabilitato");
-        QTest::newRow("ok") << "Command1"
-                            << "Ok, conferma" << pulsante << attivo;
-        QTest::newRow("ancora") << "Command13"
-                                << "Ancora" << pulsante << attivo;
-        QTest::newRow("virgola") << "Command12"
-                                 << "Virgola (,)" << pulsante << attivo;
-        QTest::newRow("cancella") << "Command14"
-                                  << "Cancella" << pulsante << attivo;
-        QTest::newRow("tasto 0") << "Command11"
-                                 << "0" << pulsante << attivo;
-        QTest::newRow("tasto 1") << "Command2"
-                                 << "1" << pulsante << attivo;
-        QTest::newRow("tasto 2") << "Command3"
-                                 << "2" << pulsante << attivo;
-        QTest::newRow("tasto 3") << "Command4"
-                                 << "3" << pulsante << attivo;
-        QTest::newRow("tasto 4") << "Command5"
-                                 << "4" << pulsante << attivo;
-        QTest::newRow("tasto 5") << "Command6"
-                                 << "5" << pulsante << attivo;
-        QTest::newRow("tasto 6") << "Command7"
-                                 << "6" << pulsante << attivo;
-        QTest::newRow("tasto 7") << "Command8"
-                                 << "7" << pulsante << attivo;
-        QTest::newRow("tasto 8") << "Command9"
-                                 << "8" << pulsante << attivo;
-        QTest::newRow("tasto 9") << "Command10"
-                                 << "9" << pulsante << attivo;
-        // Shown, a notification is spoken by a screen reader.
-        QTest::newRow("esito") << "Text2"
-                               << "Esito" << avviso << solaLettura;
-        QTest::newRow("risposta") << "Text3"
-                                  << "Risposta" << campo << disabilitato;
-        QTest::newRow("turno") << "Text4"
-                               << "Turno" << campo << solaLettura;
-        QTest::newRow("conto esatte") << "Text5"
-                                      << "Risposte esatte" << campo << solaLettura;
-        QTest::newRow("conto errate") << "Text6"
-                                      << "Risposte errate" << campo << solaLettura;
-        QTest::newRow("giudizio") << "Text7"
-                                  << "Giudizio" << avviso << solaLettura;
-        QTest::newRow("istruzioni") << "Label1"
-                                    << "Calcola l'importo corrispondente alle seguenti soldelle" << etichetta
-                                    << solaLettura;
-        QTest::newRow("esatte") << "Label2"
-                                << "Esatte" << etichetta << solaLettura;
-        QTest::newRow("errate") << "Label3"
-                                << "Errate" << etichetta << solaLettura;
-        QTest::newRow("firma") << "Label4"
-                               << "Soldelle 1.0" << etichetta << solaLettura;
+        QTest::addColumn<bool>("soloLettura");
+        QTest::addColumn<bool>("disabilitato");
+        QStringList usati;
+        for (const auto &voce : d::voci) {
+            // The expected amount is kept out of the tree, and the coins are
+            // checked against the draw below.
+            if (voce.tipo == d::immagine || QLatin1String(voce.nome) == QLatin1String("Text1"))
+                continue;
+            const QString nome = QString::fromLatin1(voce.nome);
+            QString accessibile;
+            if (const auto trovato = nomi.find(nome); trovato != nomi.end()) {
+                accessibile = trovato->second;
+                usati << nome;
+            } else if (voce.azione == d::Azione::tasto &&
+                       std::isdigit(static_cast<unsigned char>(voce.tasto)))
+                accessibile = QChar::fromLatin1(voce.tasto); // a digit key says its digit
+            QVERIFY2(!accessibile.isEmpty(), qPrintable(nome + " has no name written out here"));
+            const auto ruolo = voce.tipo == d::pulsante    ? QAccessible::Button
+                               : voce.tipo == d::etichetta ? QAccessible::StaticText
+                               : avvisi.contains(nome)     ? QAccessible::Notification
+                                                           : QAccessible::EditableText;
+            QTest::newRow(voce.nome) << nome << accessibile << int(ruolo)
+                                     << (voce.tipo == d::etichetta || (voce.opzioni & d::soloLettura))
+                                     << bool(voce.opzioni & d::disabilitato);
+        }
+        // Each name written out belongs to a control of the table.
+        for (const auto &[nome, accessibile] : nomi)
+            QVERIFY2(usati.contains(nome), qPrintable(nome + " is not in the layout table"));
     }
     void controlli()
     {
         QFETCH(QString, nome);
         QFETCH(QString, accessibile);
         QFETCH(int, ruolo);
-        QFETCH(QString, stato);
+        QFETCH(bool, soloLettura);
+        QFETCH(bool, disabilitato);
         Aperta w;
+        QVERIFY(w.esposta);
         const auto nodi = albero(w.f);
         const auto trovato = nodi.find(nome);
         QVERIFY(trovato != nodi.end());
@@ -151,8 +153,8 @@ private slots:
         QCOMPARE(nodo->role(), QAccessible::Role(ruolo));
         // Notifications are read-only by nature.
         if (nodo->role() != QAccessible::Notification)
-            QCOMPARE(bool(nodo->state().readOnly), stato == "sola lettura");
-        QCOMPARE(bool(nodo->state().disabled), stato == "disabilitato");
+            QCOMPARE(bool(nodo->state().readOnly), soloLettura);
+        QCOMPARE(bool(nodo->state().disabled), disabilitato);
         QCOMPARE(bool(nodo->state().invisible), !w.f.findChild<QWidget *>(nome)->isVisible());
     }
 
@@ -169,8 +171,9 @@ private slots:
         // than a list of the controls known today.
         QFETCH(int, risposte);
         Aperta w;
+        QVERIFY(w.esposta);
         for (int i = 0; i < risposte; ++i)
-            rispondi(w.f, QStringLiteral("9"));
+            QVERIFY(rispondi(w.f, QStringLiteral("9")));
         const auto nodi = albero(w.f);
         QStringList nelAlbero, figli;
         for (const auto &[nome, nodo] : nodi) {
@@ -179,7 +182,8 @@ private slots:
             QVERIFY2(!accessibile.trimmed().isEmpty() && accessibile != nome, qPrintable(nome));
         }
         for (const auto *controllo : w.f.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            if (controllo->objectName() != QLatin1String("Text1"))
+            if (controllo->objectName() != QLatin1String("Text1") &&
+                !qobject_cast<const QFocusFrame *>(controllo))
                 figli << controllo->objectName();
         figli.sort();
         QCOMPARE(nelAlbero, figli);
@@ -191,7 +195,12 @@ private slots:
         // name holds the visible label. The arrow alone is named for what it
         // does.
         Aperta w;
-        int viste = 0;
+        QVERIFY(w.esposta);
+        QStringList viste, attese;
+        for (const auto &voce : d::voci)
+            if ((voce.tipo == d::pulsante || voce.tipo == d::etichetta) &&
+                QLatin1String(voce.nome) != QLatin1String("Command14"))
+                attese << QString::fromLatin1(voce.nome);
         for (const auto &[nome, nodo] : albero(w.f)) {
             QString etichetta;
             if (const auto *p = qobject_cast<const QPushButton *>(nodo->object()))
@@ -201,11 +210,14 @@ private slots:
             etichetta.remove(QRegularExpression(QStringLiteral("\\s*:$")));
             if (etichetta.isEmpty() || etichetta == QString(QChar(0x2190)))
                 continue;
-            ++viste;
+            viste << nome;
             QVERIFY2(nodo->text(QAccessible::Name).contains(etichetta, Qt::CaseInsensitive),
                      qPrintable(nome + ": " + nodo->text(QAccessible::Name)));
         }
-        QCOMPARE(viste, 17);
+        // Every button and label of the table, the arrow aside.
+        viste.sort();
+        attese.sort();
+        QCOMPARE(viste, attese);
     }
 
     void importoNascosto()
@@ -213,6 +225,7 @@ private slots:
         // The expected amount is the answer: no node leads to it, and its
         // own interface has no text to give, not even in text events.
         Aperta w;
+        QVERIFY(w.esposta);
         const auto nodi = albero(w.f);
         QVERIFY(nodi.find(QStringLiteral("Text1")) == nodi.end());
         auto *text1 = QAccessible::queryAccessibleInterface(w.f.findChild<QLineEdit *>("Text1"));
@@ -228,6 +241,7 @@ private slots:
         // The feedback and the verdict are notifications named with the text
         // on show, and they are shown, which is what Orca speaks.
         Aperta w(std::chrono::milliseconds(100));
+        QVERIFY(w.esposta);
         auto *esito = QAccessible::queryAccessibleInterface(w.f.findChild<QLineEdit *>("Text2"));
         const auto durante = [&](const QString &risposta) {
             QString detto;
@@ -235,15 +249,14 @@ private slots:
                 if (esito->role() == QAccessible::Notification && !esito->state().invisible)
                     detto = esito->text(QAccessible::Name);
             });
-            rispondi(w.f, risposta);
-            return detto;
+            return rispondi(w.f, risposta) ? detto : QStringLiteral("(not answered)");
         };
         QCOMPARE(durante(QStringLiteral("99")), "ERRATO!!");
         QCOMPARE(durante(conVirgola(w.f)), "ESATTO!!");
         w.f.setDurataPausa(std::chrono::milliseconds(1));
         for (int i = 0; i < 7; ++i)
-            rispondi(w.f, QStringLiteral("99"));
-        rispondi(w.f, QStringLiteral("99"));
+            QVERIFY(rispondi(w.f, QStringLiteral("99")));
+        QVERIFY(rispondi(w.f, QStringLiteral("99")));
         auto *giudizio = QAccessible::queryAccessibleInterface(w.f.findChild<QLineEdit *>("Text7"));
         QVERIFY(!giudizio->state().invisible);
         QCOMPARE(giudizio->role(), QAccessible::Notification);
@@ -256,6 +269,7 @@ private slots:
         // stay on the entry display to be read again. That each is spoken
         // once the screen reader test hears.
         Aperta w;
+        QVERIFY(w.esposta);
         const auto nodi = albero(w.f);
         auto *annuncio = nodi.at(QStringLiteral("Annuncio"));
         auto *display = nodi.at(QStringLiteral("Text3"));
@@ -265,7 +279,7 @@ private slots:
             QCOMPARE(annuncio->text(QAccessible::Name), elenco);
             QVERIFY(!annuncio->state().invisible);
             QCOMPARE(display->text(QAccessible::Description), elenco);
-            rispondi(w.f, conVirgola(w.f));
+            QVERIFY(rispondi(w.f, conVirgola(w.f)));
         }
         // Nothing to see: it takes no room and no click.
         QVERIFY(w.f.findChild<QWidget *>("Annuncio")->geometry().isEmpty());
@@ -290,6 +304,7 @@ private slots:
             QApplication::setPalette(tavolozza);
         {
             Aperta w;
+            QVERIFY(w.esposta);
             if (cambiataDopo) {
                 QApplication::setPalette(tavolozza);
                 QCoreApplication::processEvents();
@@ -310,16 +325,16 @@ private slots:
         // Over a few draws: the tree offers exactly the coins on show, each
         // named after the coin the drill puts in that slot.
         Aperta w;
+        QVERIFY(w.esposta);
         for (int estrazione = 0; estrazione < 5; ++estrazione) {
             if (estrazione > 0)
-                rispondi(w.f, conVirgola(w.f));
+                QVERIFY(rispondi(w.f, conVirgola(w.f)));
             const auto nodi = albero(w.f);
             QStringList offerte, mostrate, attese;
             for (int k = 1; k <= 8; ++k) {
                 const auto &taglio = tagli[std::size_t(k - 1)];
                 const auto accessibile =
-                    QStringLiteral("Moneta da %1")
-                        .arg(QLatin1String(taglio.moneta.data(), qsizetype(taglio.moneta.size())));
+                    QStringLiteral("Moneta da %1").arg(QString::fromStdString(valoreDetto(taglio)));
                 const Controllo posti[] = {taglio.primo, taglio.secondo};
                 for (int n = 0; n < 2; ++n) {
                     const auto nome = nomeDi(posti[n]);
@@ -362,12 +377,13 @@ private slots:
         QFETCH(int, risposte);
         QFETCH(QStringList, giro);
         Aperta w;
+        QVERIFY(w.esposta);
         w.f.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w.f));
         QCOMPARE(QApplication::focusWidget(), w.f.findChild<QWidget *>("Command10"));
         if (risposte > 0) {
             for (int i = 0; i < risposte; ++i)
-                rispondi(w.f, QStringLiteral("9"));
+                QVERIFY(rispondi(w.f, QStringLiteral("9")));
             // A click on "9" takes the focus there, as at the start.
             QTest::mouseClick(w.f.findChild<QPushButton *>("Command10"), Qt::LeftButton);
             QCOMPARE(QApplication::focusWidget(), w.f.findChild<QWidget *>("Command10"));

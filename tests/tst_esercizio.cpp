@@ -35,9 +35,9 @@ struct Banco {
         scrivi(tasti);
         esercizio->verifica();
     }
-    void rispondiGiusto() { rispondi(finestra.testo(C::Text1)); }
+    void rispondiGiusto() { rispondi(finestra.leggi(C::Text1)); }
     void rispondiSbagliato() { rispondi("99"); }
-    std::string testo(C c) const { return finestra.testo(c); }
+    std::string testo(C c) const { return finestra.leggi(c); }
 
     FinestraFinta finestra;
     CasoFisso *caso = nullptr;
@@ -105,6 +105,38 @@ private slots:
         QCOMPARE(banco.testo(C::Text3), "2,5,,0");
     }
 
+    // The entry takes lunghezzaMassima characters; a key beyond them is
+    // ignored, so "Ok" judges the kept ones. '<' stands for the correction
+    // key in the keys column.
+    void lunghezza_data()
+    {
+        QTest::addColumn<QString>("tasti");
+        QTest::addColumn<QString>("mostrato");
+        QTest::addColumn<int>("esatte");
+        const auto riga = [](const char *nome, const char *tasti, const char *mostrato, int esatte) {
+            QTest::newRow(nome) << QString::fromLatin1(tasti) << QString::fromLatin1(mostrato) << esatte;
+        };
+        riga("fino al limite", "3,0000000000", "3,0000000000", 1);
+        riga("la cifra oltre il limite non conta", "3,00000000007", "3,0000000000", 1);
+        riga("mille tasti", QByteArray(1000, '3').constData(), "333333333333", 0);
+        riga("al limite, corretto e riscritto", "3,0000000000<<77", "3,0000000077", 0);
+        riga("al limite, corretto: uno solo riprende", "3,0000000000<77", "3,0000000007", 0);
+    }
+    void lunghezza()
+    {
+        QFETCH(QString, tasti);
+        QFETCH(QString, mostrato);
+        QFETCH(int, esatte);
+        QCOMPARE(lunghezzaMassima, std::size_t(12)); // the README gives the number
+        Banco banco;
+        for (const QChar c : tasti)
+            c == '<' ? banco.esercizio->cancella() : banco.esercizio->digita(c.toLatin1());
+        QCOMPARE(QString::fromStdString(banco.testo(C::Text3)), mostrato);
+        banco.esercizio->verifica();
+        QCOMPARE(banco.esercizio->esatte(), esatte);
+        QCOMPARE(banco.esercizio->errate(), 1 - esatte);
+    }
+
     void correzione()
     {
         // A slip taken back leaves exactly what "Ok" then judges.
@@ -132,13 +164,14 @@ private slots:
         QTest::addColumn<Serie>("serie");
         QTest::addColumn<QString>("detto");
         QTest::newRow("nessuna") << nessuna << "Nessuna moneta";
-        QTest::newRow("una sola") << Serie{0, 0, 0, 0, 0, 0, 0, 1} << "1 moneta da 1 cent";
+        QTest::newRow("una sola") << Serie{0, 0, 0, 0, 0, 0, 0, 1} << "Una moneta da un centesimo";
         QTest::newRow("singolare e plurale")
-            << Serie{1, 0, 0, 0, 2, 0, 0, 0} << "1 moneta da 2 euro, 2 monete da 10 cent";
-        QTest::newRow("tutte") << tutte
-                               << "2 monete da 2 euro, 2 monete da 1 euro, 2 monete da 50 cent, "
-                                  "2 monete da 20 cent, 2 monete da 10 cent, 2 monete da 5 cent, "
-                                  "2 monete da 2 cent, 2 monete da 1 cent";
+            << Serie{1, 0, 0, 0, 2, 0, 0, 0} << "Una moneta da 2 euro, 2 monete da 10 centesimi";
+        QTest::newRow("tutte")
+            << tutte
+            << "2 monete da 2 euro, 2 monete da un euro, 2 monete da 50 centesimi, "
+               "2 monete da 20 centesimi, 2 monete da 10 centesimi, 2 monete da 5 centesimi, "
+               "2 monete da 2 centesimi, 2 monete da un centesimo";
     }
     void elenco()
     {
@@ -155,7 +188,7 @@ private slots:
         // Spoken once per set: a wrong answer keeps the set and says nothing
         // new; a right one, and a new game, bring a new list.
         Banco banco({treEuro, nessuna});
-        const std::vector<std::string> prima{"1 moneta da 2 euro, 1 moneta da 1 euro"};
+        const std::vector<std::string> prima{"Una moneta da 2 euro, una moneta da un euro"};
         QCOMPARE(banco.finestra.annunci, prima);
         banco.rispondiSbagliato();
         QCOMPARE(banco.finestra.annunci, prima);
@@ -170,10 +203,8 @@ private slots:
 
     // Entries the keypad can produce and how they are judged, under the
     // comma of an Italian locale and the point of an English one.
-    void accettate_data() { tabellaConfronto(true); }
-    void accettate() { confronto(); }
-    void rifiutate_data() { tabellaConfronto(false); }
-    void rifiutate() { confronto(); }
+    void confronto_data();
+    void confronto();
 
     void attesoRiscrittoUnaVolta()
     {
@@ -192,15 +223,21 @@ private slots:
     {
         Banco banco;
         int pauseViste = 0;
+        bool esitoVisibile = false;
+        std::string esito, esatte, voce;
         banco.finestra.durantePausa = [&] {
             ++pauseViste;
-            QVERIFY(banco.finestra.visibile(C::Text2));
-            QCOMPARE(banco.testo(C::Text2), "ESATTO!!");
-            QCOMPARE(banco.testo(C::Text5), "1");
-            QCOMPARE(banco.testo(C::Text3), "3"); // the judged entry stays visible
+            esitoVisibile = banco.finestra.visibile(C::Text2);
+            esito = banco.testo(C::Text2);
+            esatte = banco.testo(C::Text5);
+            voce = banco.testo(C::Text3);
         };
         banco.rispondi("3");
         QCOMPARE(pauseViste, 1);
+        QVERIFY(esitoVisibile);
+        QCOMPARE(esito, "ESATTO!!");
+        QCOMPARE(esatte, "1");
+        QCOMPARE(voce, "3"); // the judged entry stays visible
         QCOMPARE(banco.esercizio->turno(), 2);
         QCOMPARE(banco.testo(C::Text4), "2");
         QCOMPARE(banco.testo(C::Text3), "");
@@ -213,9 +250,17 @@ private slots:
     void sbagliataPoiEsatta()
     {
         Banco banco;
-        banco.finestra.durantePausa = [&] { QCOMPARE(banco.testo(C::Text2), "ERRATO!!"); };
+        std::string esito, voce;
+        banco.finestra.durantePausa = [&] {
+            esito = banco.testo(C::Text2);
+            voce = banco.testo(C::Text3);
+        };
         banco.rispondi("4");
         banco.finestra.durantePausa = nullptr;
+        QCOMPARE(esito, "ERRATO!!");
+        QCOMPARE(voce, "4");
+        QCOMPARE(banco.testo(C::Text3), ""); // the retry starts from an empty entry
+        QCOMPARE(banco.esercizio->risposta(), "");
         QCOMPARE(banco.esercizio->turno(), 2);
         QCOMPARE(banco.testo(C::Text6), "1");
         QCOMPARE(banco.testo(C::Text5), "");
@@ -324,15 +369,17 @@ private slots:
         // Everything the learner presses while the feedback shows comes back
         // into the drill from inside the pause, and is ignored.
         Banco banco;
+        std::string voce;
         banco.finestra.durantePausa = [&] {
             banco.esercizio->digita('7');
             banco.esercizio->cancella();
             banco.esercizio->svuota();
             banco.esercizio->verifica();
             banco.esercizio->ricomincia();
-            QCOMPARE(banco.testo(C::Text3), "3");
+            voce = banco.testo(C::Text3);
         };
         banco.rispondi("3");
+        QCOMPARE(voce, "3");
         QCOMPARE(banco.finestra.pause, 1);
         QCOMPARE(banco.esercizio->esatte(), 1);
         QCOMPARE(banco.esercizio->errate(), 0);
@@ -341,91 +388,128 @@ private slots:
         QCOMPARE(banco.caso->semine, std::size_t(2));
     }
 
+    void pausaCheFinisceDopo()
+    {
+        // The window calls back later, from its own event loop or a browser
+        // timer: "Ok" returns with the feedback on, and keys pressed between
+        // then and the call back are ignored too.
+        Banco banco;
+        banco.finestra.trattieni = true;
+        banco.rispondi("3");
+        QVERIFY(banco.esercizio->inPausa());
+        QCOMPARE(banco.esercizio->turno(), 1);
+        QCOMPARE(banco.testo(C::Text3), "3");
+        banco.rispondi("9");
+        banco.esercizio->cancella();
+        banco.esercizio->svuota();
+        banco.esercizio->ricomincia();
+        QCOMPARE(banco.finestra.pause, 1);
+        QCOMPARE(banco.esercizio->esatte(), 1);
+        QCOMPARE(banco.testo(C::Text3), "3");
+        banco.finestra.finePausa();
+        QVERIFY(!banco.esercizio->inPausa());
+        QCOMPARE(banco.esercizio->turno(), 2);
+        QCOMPARE(banco.testo(C::Text3), "");
+        QVERIFY(!banco.finestra.visibile(C::Text2));
+        banco.scrivi("2");
+        QCOMPARE(banco.testo(C::Text3), "2");
+    }
+
     void chiusaDuranteLaPausa()
     {
         Banco banco;
         banco.finestra.chiusa = true;
         banco.rispondi("3");
-        QCOMPARE(banco.esercizio->turno(), 1); // nothing more is done to the window
-        QVERIFY(!banco.esercizio->inPausa());
-    }
-
-private:
-    static void tabellaConfronto(bool esatta)
-    {
-        QTest::addColumn<QString>("separatore");
-        QTest::addColumn<Serie>("serie");
-        QTest::addColumn<QString>("tasti");
-        QTest::addColumn<QString>("atteso");
-        const Serie dueVirgolaCinque{1, 0, 1, 0, 0, 0, 0, 0};
-        const Serie settecent{0, 0, 0, 0, 0, 1, 1, 0};
-        const Serie mezzo{0, 0, 1, 0, 0, 0, 0, 0};
-        const Serie cinquecent{0, 0, 0, 0, 0, 1, 0, 0};
-        struct Riga {
-            const char *nome;
-            const char *separatore;
-            Serie serie;
-            const char *tasti;
-            bool esatta;
-            // Text1 as judging finds it, when not the drawn amount: the
-            // drill writes at most two decimals, but judging must not rely on it.
-            const char *atteso = "";
-        };
-        const Riga righe[] = {
-            {"2,5 come 2,5", ",", dueVirgolaCinque, "2,5", true},
-            {"2,5 con uno zero", ",", dueVirgolaCinque, "2,50", true},
-            {"2,5 con due zeri", ",", dueVirgolaCinque, "2,500", true},
-            {"3 intero", ",", treEuro, "3", true},
-            {"3 con la virgola", ",", treEuro, "3,", true},
-            {"3 con un decimale zero", ",", treEuro, "3,0", true},
-            {"3 con due decimali zero", ",", treEuro, "3,00", true},
-            {"0,07", ",", settecent, "0,07", true},
-            {"0,07 con uno zero", ",", settecent, "0,070", true},
-            {"zero", ",", nessuna, "0", true},
-            {"zero con decimali", ",", nessuna, "0,00", true},
-            {"punto: 2,5 con la virgola", ".", dueVirgolaCinque, "2,5", true},
-            {"punto: 0,05", ".", cinquecent, "0,05", true},
-            {"punto: 3", ".", treEuro, "3", true},
-            {"arabo: 2,5", "\u066B", dueVirgolaCinque, "2,5", true},
-            {"punto: tre decimali tagliati a due", ".", dueVirgolaCinque, "2,56", true, "2.567"},
-            {"virgola: tre decimali tagliati a due", ",", dueVirgolaCinque, "0,12", true, "0,123"},
-            {"arabo: tre decimali tagliati a due", "\u066B", dueVirgolaCinque, "1,23", true, "1\u066B234"},
-
-            {"3 non e 30", ",", treEuro, "30", false},
-            {"zero non e 00", ",", nessuna, "00", false},
-            {"senza zero iniziale", ",", mezzo, ",5", false},
-            {"due virgole", ",", mezzo, ",,5", false},
-            {"due virgole davanti allo zero", ",", mezzo, "0,,5", false},
-            {"solo la virgola", ",", nessuna, ",", false},
-            {"importo sbagliato", ",", dueVirgolaCinque, "2,4", false},
-            {"cifre senza virgola", ",", dueVirgolaCinque, "25", false},
-            {"zero dopo uno zero centesimo", ",", settecent, "0,7", false},
-            {"punto: cifre senza virgola", ".", dueVirgolaCinque, "25", false},
-            {"punto: 0,05 senza virgola", ".", cinquecent, "005", false},
-            {"punto: il terzo decimale non conta", ".", dueVirgolaCinque, "2,567", false, "2.567"},
-            {"punto: tagliato, non arrotondato", ".", dueVirgolaCinque, "2,57", false, "2.567"},
-        };
-        for (const auto &riga : righe)
-            if (riga.esatta == esatta)
-                QTest::newRow(riga.nome) << QString::fromUtf8(riga.separatore) << riga.serie << riga.tasti
-                                         << QString::fromUtf8(riga.atteso);
-    }
-
-    void confronto()
-    {
-        QFETCH(QString, separatore);
-        QFETCH(Serie, serie);
-        QFETCH(QString, tasti);
-        QFETCH(QString, atteso);
-        const bool esatta = QByteArray(QTest::currentTestFunction()) == "accettate";
-        Banco banco({serie}, separatore.toStdString());
-        if (!atteso.isEmpty())
-            banco.finestra.scrivi(C::Text1, atteso.toStdString());
-        banco.rispondi(tasti.toStdString());
-        QCOMPARE(banco.esercizio->esatte(), esatta ? 1 : 0);
-        QCOMPARE(banco.esercizio->errate(), esatta ? 0 : 1);
+        // Nothing more is done to the window: no next turn, the feedback stays.
+        QCOMPARE(banco.esercizio->turno(), 1);
+        QCOMPARE(banco.testo(C::Text4), "1");
+        QVERIFY(banco.finestra.visibile(C::Text2));
     }
 };
+
+void TestEsercizio::confronto_data()
+{
+    QTest::addColumn<QString>("separatore");
+    QTest::addColumn<Serie>("serie");
+    QTest::addColumn<QString>("tasti");
+    QTest::addColumn<bool>("accettata");
+    // Text1 as judging finds it, when not the drawn amount: the drill writes
+    // at most two decimals, but judging must not rely on it.
+    QTest::addColumn<QString>("atteso");
+    const Serie settecent{0, 0, 0, 0, 0, 1, 1, 0};
+    const Serie mezzo{0, 0, 1, 0, 0, 0, 0, 0};
+    const Serie cinquecent{0, 0, 0, 0, 0, 1, 0, 0};
+    struct Riga {
+        const char *nome;
+        const char *separatore;
+        Serie serie;
+        const char *tasti;
+        bool accettata;
+        const char *atteso = "";
+    };
+    const Riga righe[] = {
+        {"2,5 come 2,5", ",", dueECinquanta, "2,5", true},
+        {"2,5 con uno zero", ",", dueECinquanta, "2,50", true},
+        {"2,5 con due zeri", ",", dueECinquanta, "2,500", true},
+        {"3 intero", ",", treEuro, "3", true},
+        {"3 con la virgola", ",", treEuro, "3,", true},
+        {"3 con un decimale zero", ",", treEuro, "3,0", true},
+        {"3 con due decimali zero", ",", treEuro, "3,00", true},
+        {"0,07", ",", settecent, "0,07", true},
+        {"0,07 con uno zero", ",", settecent, "0,070", true},
+        {"zero", ",", nessuna, "0", true},
+        {"zero con decimali", ",", nessuna, "0,00", true},
+        {"punto: 2,5 con la virgola", ".", dueECinquanta, "2,5", true},
+        {"punto: 0,05", ".", cinquecent, "0,05", true},
+        {"punto: 3", ".", treEuro, "3", true},
+        {"arabo: 2,5", "\u066B", dueECinquanta, "2,5", true},
+        {"punto: tre decimali tagliati a due", ".", dueECinquanta, "2,56", true, "2.567"},
+        {"virgola: tre decimali tagliati a due", ",", dueECinquanta, "0,12", true, "0,123"},
+        {"arabo: tre decimali tagliati a due", "\u066B", dueECinquanta, "1,23", true, "1\u066B234"},
+
+        {"3 non e 30", ",", treEuro, "30", false},
+        {"zero non e 00", ",", nessuna, "00", false},
+        {"senza zero iniziale", ",", mezzo, ",5", false},
+        {"due virgole", ",", mezzo, ",,5", false},
+        {"due virgole davanti allo zero", ",", mezzo, "0,,5", false},
+        {"solo la virgola", ",", nessuna, ",", false},
+        // Only one comma, and only after the whole euros, may go unanswered
+        // by a decimal: a second one is a slip, wherever it falls.
+        {"3 con due virgole", ",", treEuro, "3,,", false},
+        {"3 con tre virgole", ",", treEuro, "3,,,", false},
+        {"zero con due virgole", ",", nessuna, "0,,", false},
+        {"2,5 con la virgola in fondo", ",", dueECinquanta, "2,5,", false},
+        {"2,5 con uno zero e la virgola in fondo", ",", dueECinquanta, "2,50,", false},
+        {"3,0 con la virgola in fondo", ",", treEuro, "3,0,", false},
+        {"punto: 3 con due virgole", ".", treEuro, "3,,", false},
+        {"importo sbagliato", ",", dueECinquanta, "2,4", false},
+        {"cifre senza virgola", ",", dueECinquanta, "25", false},
+        {"zero dopo uno zero centesimo", ",", settecent, "0,7", false},
+        {"punto: cifre senza virgola", ".", dueECinquanta, "25", false},
+        {"punto: 0,05 senza virgola", ".", cinquecent, "005", false},
+        {"punto: il terzo decimale non conta", ".", dueECinquanta, "2,567", false, "2.567"},
+        {"punto: tagliato, non arrotondato", ".", dueECinquanta, "2,57", false, "2.567"},
+    };
+    for (const auto &riga : righe)
+        QTest::newRow(riga.nome) << QString::fromUtf8(riga.separatore) << riga.serie << riga.tasti
+                                 << riga.accettata << QString::fromUtf8(riga.atteso);
+}
+
+void TestEsercizio::confronto()
+{
+    QFETCH(QString, separatore);
+    QFETCH(Serie, serie);
+    QFETCH(QString, tasti);
+    QFETCH(bool, accettata);
+    QFETCH(QString, atteso);
+    Banco banco({serie}, separatore.toStdString());
+    if (!atteso.isEmpty())
+        banco.finestra.scrivi(C::Text1, atteso.toStdString());
+    banco.rispondi(tasti.toStdString());
+    QCOMPARE(banco.esercizio->esatte(), accettata ? 1 : 0);
+    QCOMPARE(banco.esercizio->errate(), accettata ? 0 : 1);
+    QCOMPARE(banco.testo(C::Text2), accettata ? "ESATTO!!" : "ERRATO!!");
+}
 
 QTEST_APPLESS_MAIN(TestEsercizio)
 #include "tst_esercizio.moc"

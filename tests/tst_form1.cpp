@@ -7,9 +7,9 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <QWindow>
 #include <QtTest>
 
@@ -30,64 +30,133 @@ QLineEdit *campo(const Form1 &f, const char *nome)
 {
     return f.findChild<QLineEdit *>(nome);
 }
-QString testo(const Form1 &f, const char *nome)
-{
-    return campo(f, nome)->text();
-}
-
-void clic(const Form1 &f, const char *nome)
+// A click on a button on show; false, said in the log, when there is none.
+[[nodiscard]] bool clic(const Form1 &f, const char *nome)
 {
     auto *p = pulsante(f, nome);
-    QVERIFY2(p && p->isVisible(), nome);
+    if (!p || !p->isVisible()) {
+        qWarning("no button %s on show", nome);
+        return false;
+    }
     QTest::mouseClick(p, Qt::LeftButton);
+    return true;
+}
+
+// "Ok", and the feedback pause that follows it to its end.
+[[nodiscard]] bool conferma(const Form1 &f)
+{
+    return clic(f, "Command1") && finePausa(f);
 }
 
 // A tap of one finger on a control's middle.
-void tocca(const Form1 &f, const char *nome)
+[[nodiscard]] bool tocca(const Form1 &f, const char *nome)
 {
     static QPointingDevice *schermo = QTest::createTouchDevice();
     auto *p = pulsante(f, nome);
-    QVERIFY2(p && p->isVisible(), nome);
+    if (!p || !p->isVisible()) {
+        qWarning("no button %s on show to tap", nome);
+        return false;
+    }
     const QPoint centro = p->mapTo(&f, p->rect().center());
     auto *finestra = const_cast<Form1 *>(&f);
     QTest::touchEvent(finestra, schermo).press(0, centro, finestra);
     QTest::touchEvent(finestra, schermo).release(0, centro, finestra);
+    return true;
 }
 
-// Whether a text fits where the control draws it; the reason when not.
-QString nonCiSta(const QWidget *controllo, const QString &t)
+// The text a label, a button or a field shows, and a way to change it.
+QString testoMostrato(const QWidget *controllo)
 {
+    if (const auto *c = qobject_cast<const QLineEdit *>(controllo))
+        return c->text();
+    if (const auto *p = qobject_cast<const QPushButton *>(controllo))
+        return p->text();
+    return qobject_cast<const QLabel *>(controllo)->text();
+}
+void mostraTesto(QWidget *controllo, const QString &t)
+{
+    if (auto *c = qobject_cast<QLineEdit *>(controllo))
+        c->setText(t);
+    else if (auto *p = qobject_cast<QPushButton *>(controllo))
+        p->setText(t);
+    else
+        qobject_cast<QLabel *>(controllo)->setText(t);
+}
+
+// The box of the pixels where two pictures of one size differ by more than
+// half their largest difference: the strokes of a text, without the faint
+// edge of its smoothing, whatever the colours it is drawn in.
+QRect inchiostro(const QImage &a, const QImage &b)
+{
+    const auto differenza = [&](int x, int y) {
+        const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+        return std::max({qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q)), qAbs(qBlue(p) - qBlue(q))});
+    };
+    int massima = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            massima = std::max(massima, differenza(x, y));
+    QRect box;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (massima > 0 && 2 * differenza(x, y) > massima)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// Whether a control's text is seen whole on screen, judged from the window's
+// pixels: the strokes the text adds over the control, inside the part the
+// window shows, must be as wide and as high as the same text drawn freely in
+// the control's font, and must keep off a framed control's edge. The reason
+// when not.
+QString nonCiSta(QWidget *controllo)
+{
+    QWidget *finestra = controllo->window();
+    const QRect visibile =
+        QRect(controllo->mapTo(finestra, QPoint(0, 0)), controllo->size()) & finestra->rect();
+    const QString t = testoMostrato(controllo);
+    const QImage con = finestra->grab(visibile).toImage().convertToFormat(QImage::Format_RGB32);
+    mostraTesto(controllo, QString());
+    const QImage senza = finestra->grab(visibile).toImage().convertToFormat(QImage::Format_RGB32);
+    mostraTesto(controllo, t);
+    const QRect visto = inchiostro(con, senza);
+
+    const qreal rapporto = con.devicePixelRatio();
     const QFontMetrics metriche(controllo->font());
-    QRect spazio = controllo->contentsRect();
-    if (auto *p = qobject_cast<const QPushButton *>(controllo)) {
-        const int margine = p->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, p);
-        spazio.adjust(margine / 2, 0, -margine / 2, 0);
-    } else if (auto *c = qobject_cast<const QLineEdit *>(controllo)) {
-        // The frame, and the two pixels QLineEdit keeps on each side.
-        const int cornice =
-            c->hasFrame() ? c->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, c) : 0;
-        spazio.adjust(cornice + 2, cornice, -cornice - 2, -cornice);
+    // A pixmap, so the font meets the screen's resolution as in the window.
+    QPixmap libera(QSize(metriche.horizontalAdvance(t) + 4 * metriche.height(), 3 * metriche.height()) *
+                   rapporto);
+    libera.setDevicePixelRatio(rapporto);
+    libera.fill(Qt::white);
+    const QImage vuota = libera.toImage().convertToFormat(QImage::Format_RGB32);
+    {
+        // All of the control's font, also what it inherits from the window.
+        QFont font = controllo->font();
+        font.setResolveMask(QFont::AllPropertiesResolved);
+        QPainter pittore(&libera);
+        pittore.setFont(font);
+        pittore.setPen(Qt::black);
+        pittore.drawText(QPoint(2 * metriche.height(), metriche.height() + metriche.ascent()), t);
     }
-    // What lies outside the window is not seen, and a centred text loses both ends.
-    const QRect finestra = controllo->parentWidget()->rect().translated(-controllo->pos());
-    const bool centrato =
-        qobject_cast<const QLabel *>(controllo)
-            ? bool(qobject_cast<const QLabel *>(controllo)->alignment() & Qt::AlignHCenter)
-            : !qobject_cast<const QLineEdit *>(controllo) ||
-                  (qobject_cast<const QLineEdit *>(controllo)->alignment() & Qt::AlignHCenter);
-    const int larghezza = metriche.horizontalAdvance(t);
-    const int sinistra = centrato ? spazio.center().x() - larghezza / 2 : spazio.left();
-    const QRect visibile = spazio & finestra;
-    if (sinistra < visibile.left() || sinistra + larghezza - 1 > visibile.right() ||
-        metriche.capHeight() > spazio.height())
-        return QStringLiteral("%1: %2 px from %3 in %4..%5, cap height %6 in %7")
+    const QRect intero = inchiostro(libera.toImage().convertToFormat(QImage::Format_RGB32), vuota);
+
+    const int tolleranza = qCeil(rapporto);
+    const QRect dentro = con.rect().adjusted(1, 1, -1, -1);
+    // A label has no edge of its own, nor has a field without a frame.
+    const auto *campo = qobject_cast<const QLineEdit *>(controllo);
+    const bool bordo = !qobject_cast<const QLabel *>(controllo) && (!campo || campo->hasFrame());
+    if (intero.isEmpty() || visto.isEmpty() || qAbs(visto.width() - intero.width()) > tolleranza ||
+        qAbs(visto.height() - intero.height()) > tolleranza || (bordo && !dentro.contains(visto)))
+        return QStringLiteral("%1: strokes of %2x%3 px seen at %4,%5 in %6x%7, %8x%9 drawn freely")
             .arg(t)
-            .arg(larghezza)
-            .arg(sinistra)
-            .arg(visibile.left())
-            .arg(visibile.right())
-            .arg(metriche.capHeight())
-            .arg(spazio.height());
+            .arg(visto.width())
+            .arg(visto.height())
+            .arg(visto.x())
+            .arg(visto.y())
+            .arg(con.width())
+            .arg(con.height())
+            .arg(intero.width())
+            .arg(intero.height());
     return {};
 }
 
@@ -106,6 +175,7 @@ private slots:
     void avvio()
     {
         Aperta w;
+        QVERIFY(w.esposta);
         const Form1 &f = w.f;
         QCOMPARE(f.windowTitle(), "Soldelle");
         QCOMPARE(testo(f, "Text4"), "1");
@@ -127,11 +197,12 @@ private slots:
         // Every slot once, then none: each shows its own coin's picture.
         Aperta w(std::chrono::milliseconds(1), std::make_unique<CasoFisso>(std::vector<Serie>{
                                                    {2, 2, 2, 2, 2, 2, 2, 2}, {0, 0, 0, 0, 0, 0, 0, 0}}));
+        QVERIFY(w.esposta);
         QCOMPARE(moneteVisibili(w.f).size(), 16);
         QVERIFY2(immaginiSbagliate(w.f).isEmpty(), qPrintable(immaginiSbagliate(w.f)));
         QCOMPARE(testo(w.f, "Text1"), QString("7") + QLocale().decimalPoint() + "76");
-        digita(w.f, conVirgola(w.f));
-        clic(w.f, "Command1");
+        QVERIFY(digita(w.f, conVirgola(w.f)));
+        QVERIFY(conferma(w.f));
         QVERIFY(moneteVisibili(w.f).isEmpty());
         QCOMPARE(testo(w.f, "Text1"), "0");
     }
@@ -139,15 +210,17 @@ private slots:
     void tasti()
     {
         Aperta w;
-        digita(w.f, "2,5");
+        QVERIFY(w.esposta);
+        QVERIFY(digita(w.f, "2,5"));
         QCOMPARE(testo(w.f, "Text3"), "2,5");
-        clic(w.f, "Command11");
+        QVERIFY(clic(w.f, "Command11"));
         QCOMPARE(testo(w.f, "Text3"), "2,50");
     }
 
     void rispostaEsatta()
     {
         Aperta w(std::chrono::milliseconds(1500));
+        QVERIFY(w.esposta);
         const Form1 &f = w.f;
         QString durante;
         bool visibileDurante = false;
@@ -155,10 +228,13 @@ private slots:
             durante = testo(f, "Text2");
             visibileDurante = campo(f, "Text2")->isVisible();
         });
-        digita(f, conVirgola(f));
+        QVERIFY(digita(f, conVirgola(f)));
         QElapsedTimer orologio;
         orologio.start();
-        clic(f, "Command1");
+        QVERIFY(clic(f, "Command1"));
+        QVERIFY(f.esercizio().inPausa());
+        QCOMPARE(f.esercizio().turno(), 1);
+        QVERIFY(finePausa(f));
         const auto durata = orologio.elapsed();
         QCOMPARE(durante, "ESATTO!!");
         QVERIFY(visibileDurante);
@@ -174,14 +250,21 @@ private slots:
     void rispostaErrata()
     {
         Aperta w;
+        QVERIFY(w.esposta);
         const Form1 &f = w.f;
         const auto importo = testo(f, "Text1");
         const auto monete = moneteVisibili(f);
-        QString durante;
-        QTimer::singleShot(0, &f, [&] { durante = testo(f, "Text2"); });
-        digita(f, "9,99"); // above any set's 7,76
-        clic(f, "Command1");
+        QString durante, voceDurante;
+        QTimer::singleShot(0, &f, [&] {
+            durante = testo(f, "Text2");
+            voceDurante = testo(f, "Text3");
+        });
+        QVERIFY(digita(f, "9,99")); // above any set's 7,76
+        QVERIFY(conferma(f));
         QCOMPARE(durante, "ERRATO!!");
+        QCOMPARE(voceDurante, "9,99");   // the judged entry stays visible
+        QCOMPARE(testo(f, "Text3"), ""); // then the next turn starts from an empty entry
+        QCOMPARE(f.esercizio().risposta(), "");
         QCOMPARE(testo(f, "Text6"), "1");
         QCOMPARE(testo(f, "Text5"), "");
         QCOMPARE(testo(f, "Text4"), "2");
@@ -193,16 +276,17 @@ private slots:
     void partitaEAncora()
     {
         Aperta w;
+        QVERIFY(w.esposta);
         const Form1 &f = w.f;
         for (int n = 0; n < 10; ++n) {
             QVERIFY(!pulsante(f, "Command13")->isVisible());
-            digita(f, n < 7 ? conVirgola(f) : QStringLiteral("9"));
-            clic(f, "Command1");
+            QVERIFY(digita(f, n < 7 ? conVirgola(f) : QStringLiteral("9")));
+            QVERIFY(conferma(f));
         }
         QCOMPARE(testo(f, "Text7"), "DISCRETO");
         QVERIFY(campo(f, "Text7")->isVisible());
         QCOMPARE(testo(f, "Text4"), "10");
-        clic(f, "Command13");
+        QVERIFY(clic(f, "Command13"));
         QCOMPARE(testo(f, "Text4"), "1");
         QCOMPARE(testo(f, "Text5"), "0");
         QCOMPARE(testo(f, "Text6"), "0");
@@ -215,15 +299,16 @@ private slots:
         // Keys, "Ok" and "Ancora" pressed while the feedback shows are
         // neither judged then nor replayed afterwards.
         Aperta w(std::chrono::milliseconds(300));
+        QVERIFY(w.esposta);
         const Form1 &f = w.f;
-        QTimer::singleShot(50, &f, [&] {
-            digita(f, "7");
-            clic(f, "Command1");
-            clic(f, "Command1");
-        });
-        digita(f, conVirgola(f));
-        clic(f, "Command1");
+        bool premuti = false;
+        QTimer::singleShot(50, &f,
+                           [&] { premuti = digita(f, "7") && clic(f, "Command1") && clic(f, "Command1"); });
+        QVERIFY(digita(f, conVirgola(f)));
+        QVERIFY(clic(f, "Command1"));
+        QVERIFY(finePausa(f));
         QTest::qWait(100);
+        QVERIFY(premuti);
         QCOMPARE(f.esercizio().esatte() + f.esercizio().errate(), 1);
         QCOMPARE(f.esercizio().turno(), 2);
         QCOMPARE(testo(f, "Text3"), "");
@@ -234,15 +319,17 @@ private slots:
     {
         // Closing the window mid-pause ends the program at once, cleanly.
         Aperta w(std::chrono::milliseconds(1500));
+        QVERIFY(w.esposta);
         Form1 &f = w.f;
         QElapsedTimer orologio;
+        bool premuti = false;
         QTimer::singleShot(0, &f, [&] {
-            digita(f, "9");
             QTimer::singleShot(100, &f, [&] { f.close(); });
             orologio.start();
-            clic(f, "Command1");
+            premuti = digita(f, "9") && clic(f, "Command1");
         });
         QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(premuti);
         QVERIFY2(orologio.elapsed() < 1000, qPrintable(QString::number(orologio.elapsed())));
         QCOMPARE(f.esercizio().turno(), 1); // the answer's last steps were not run
         QVERIFY(!f.isVisible());
@@ -251,6 +338,7 @@ private slots:
     void disposizione()
     {
         Aperta w;
+        QVERIFY(w.esposta);
         const Form1 &f = w.f;
         QCOMPARE(f.size(), QSize(larghezza, altezza));
 
@@ -284,6 +372,7 @@ private slots:
         // Among overlapping coins and labels the one declared first lies on
         // top; buttons and fields lie above them all.
         Aperta w;
+        QVERIFY(w.esposta);
         const auto figli = w.f.children();
         auto posto = [&](const char *nome) { return figli.indexOf(w.f.findChild<QWidget *>(nome)); };
         int sovrapposte = 0;
@@ -340,6 +429,7 @@ private slots:
         QFETCH(QStringList, testi);
         QFETCH(double, scala);
         Aperta w;
+        QVERIFY(w.esposta);
         w.f.resize(misuraA(scala));
         auto *controllo = w.f.findChild<QWidget *>(nome);
         QVERIFY(controllo);
@@ -350,13 +440,12 @@ private slots:
             // Each text the drill writes, in the font the window then gives the field.
             for (const auto &t : testi) {
                 c->setText(t);
-                QVERIFY2(nonCiSta(c, t).isEmpty(), qPrintable(nonCiSta(c, t)));
+                const QString errore = nonCiSta(c);
+                QVERIFY2(errore.isEmpty(), qPrintable(errore));
             }
         } else {
-            const QString t = qobject_cast<QLabel *>(controllo)
-                                  ? qobject_cast<QLabel *>(controllo)->text()
-                                  : qobject_cast<QPushButton *>(controllo)->text();
-            QVERIFY2(nonCiSta(controllo, t).isEmpty(), qPrintable(nonCiSta(controllo, t)));
+            const QString errore = nonCiSta(controllo);
+            QVERIFY2(errore.isEmpty(), qPrintable(errore));
         }
     }
 
@@ -368,6 +457,7 @@ private slots:
         if (!QFontInfo(QFont("Liberation Sans")).exactMatch())
             QSKIP("Liberation Sans is not installed");
         Aperta w;
+        QVERIFY(w.esposta);
         for (const auto &voce : d::voci)
             if (voce.tipo != d::immagine) {
                 auto *controllo = w.f.findChild<QWidget *>(voce.nome);
@@ -385,6 +475,7 @@ private slots:
         if (attesa.isEmpty())
             QSKIP("no substitute font setup");
         Aperta w;
+        QVERIFY(w.esposta);
         QCOMPARE(QFontInfo(w.f.findChild<QWidget *>("Label1")->font()).family(), attesa);
     }
 
@@ -405,6 +496,7 @@ private slots:
         // Every coin on show, so every slot's picture is checked.
         Aperta w(std::chrono::milliseconds(1),
                  std::make_unique<CasoFisso>(std::vector<Serie>{{2, 2, 2, 2, 2, 2, 2, 2}}));
+        QVERIFY(w.esposta);
         Form1 &f = w.f;
         f.resize(misura);
         QCOMPARE(f.size(), misura);
@@ -457,6 +549,7 @@ private slots:
     void moneteNitide()
     {
         Aperta w;
+        QVERIFY(w.esposta);
         const double rapporto = w.f.devicePixelRatioF();
         if (rapporto < 2)
             QSKIP("needs a screen of pixel ratio 2 (QT_SCALE_FACTOR=2)");
@@ -477,6 +570,7 @@ private slots:
         if (schermi.size() < 2 || schermi[0]->devicePixelRatio() == schermi[1]->devicePixelRatio())
             QSKIP("needs two screens of different pixel ratios");
         Aperta w;
+        QVERIFY(w.esposta);
         const auto *moneta = w.f.findChild<QLabel *>("Image9");
         auto figura = [&] { return moneta->pixmap().size(); };
         for (auto *schermo : {schermi[0], schermi[1], schermi[0]}) {
@@ -493,6 +587,7 @@ private slots:
     void piuGrandeMaiPiuPiccola()
     {
         Aperta w;
+        QVERIFY(w.esposta);
         Form1 &f = w.f;
         QCOMPARE(f.minimumSize(), QSize(larghezza, altezza));
         f.resize(300, 200);
@@ -506,19 +601,21 @@ private slots:
     void tocchi()
     {
         Aperta w;
+        QVERIFY(w.esposta);
         const Form1 &f = w.f;
-        tocca(f, "Command10");
-        tocca(f, "Command12");
-        tocca(f, "Command11");
+        QVERIFY(tocca(f, "Command10"));
+        QVERIFY(tocca(f, "Command12"));
+        QVERIFY(tocca(f, "Command11"));
         QCOMPARE(testo(f, "Text3"), "9,0");
-        tocca(f, "Command1");
+        QVERIFY(tocca(f, "Command1"));
+        QVERIFY(finePausa(f));
         QCOMPARE(f.esercizio().turno(), 2);
         for (int n = 1; n < 10; ++n) {
-            digita(f, "9");
-            clic(f, "Command1");
+            QVERIFY(digita(f, "9"));
+            QVERIFY(conferma(f));
         }
         QVERIFY(pulsante(f, "Command13")->isVisible());
-        tocca(f, "Command13");
+        QVERIFY(tocca(f, "Command13"));
         QCOMPARE(testo(f, "Text4"), "1");
         QVERIFY(!pulsante(f, "Command13")->isVisible());
     }

@@ -15,11 +15,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QString testo(const Form1 &f, const char *nome)
-{
-    return f.findChild<QLineEdit *>(nome)->text();
-}
-
 // Whether Text1 reads as the locale writes an amount of coins: whole euros
 // and at most two decimals after the locale's separator, in ASCII digits.
 bool importoLocale(const QString &importo)
@@ -29,7 +24,9 @@ bool importoLocale(const QString &importo)
     return forma.match(importo).hasMatch();
 }
 
-// Types the amount and presses "Ok", noting what the pause shows.
+// Types the amount and presses "Ok", noting what the pause shows; a failure
+// to answer comes back in its place, so the caller's comparison stops the
+// test.
 QString rispondi(Form1 &f, const QString &risposta)
 {
     QString esito;
@@ -38,8 +35,11 @@ QString rispondi(Form1 &f, const QString &risposta)
         const auto *text2 = f.findChild<QLineEdit *>("Text2");
         esito = text2->isVisible() ? text2->text() : QStringLiteral("(hidden)");
     });
-    digita(f, risposta);
+    if (!digita(f, risposta))
+        return QStringLiteral("(not typed)");
     QTest::mouseClick(f.findChild<QPushButton *>("Command1"), Qt::LeftButton);
+    if (!finePausa(f))
+        return QStringLiteral("(the pause did not end)");
     return esito;
 }
 

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <vector>
 
 namespace {
 
@@ -122,9 +124,71 @@ QString metalloTra(const QImage &immagine, double da, double a)
     return media.hsvHue() < 30 ? QStringLiteral("rame") : QStringLiteral("oro");
 }
 
+// Where a circle of radius `lungo`, on the coin's scale, leaves the coin: the middle and the
+// width of each gap, in degrees clockwise from the top.
+struct Varco {
+    double centro;
+    double ampiezza;
+};
+
+int alfaSul(const QImage &immagine, double angolo, double lungo)
+{
+    const double radianti = angolo * std::numbers::pi / 180;
+    const double dx = lungo * std::sin(radianti);
+    const double dy = -lungo * std::cos(radianti);
+    const int x =
+        std::clamp(static_cast<int>(std::floor((dx + 1) * immagine.width() / 2)), 0, immagine.width() - 1);
+    const int y =
+        std::clamp(static_cast<int>(std::floor((dy + 1) * immagine.height() / 2)), 0, immagine.height() - 1);
+    return qAlpha(immagine.pixel(x, y));
+}
+
+std::vector<Varco> varchi(const QImage &immagine, double lungo)
+{
+    constexpr int passi = 3600;
+    constexpr double passo = 360.0 / passi;
+    std::vector<bool> metallo(passi);
+    for (int i = 0; i < passi; ++i)
+        metallo[static_cast<std::size_t>(i)] = alfaSul(immagine, i * passo, lungo) >= 128;
+    auto su = [&](int i) { return metallo[static_cast<std::size_t>((i % passi + passi) % passi)]; };
+
+    // Where the circle crosses an edge slantwise, the edge's steps of a pixel leave slivers
+    // of metal beside a gap: a gap ends only where the metal holds over two pixels.
+    const double pixel = 360 / (std::numbers::pi * lungo * std::min(immagine.width(), immagine.height()));
+    const int tenuta = static_cast<int>(std::ceil(2 * pixel / passo));
+
+    // Start where such a stretch of metal ends, so no gap is split across the start.
+    int inizio = 0;
+    auto tiene = [&](int fine) {
+        for (int k = 0; k < tenuta; ++k)
+            if (!su(fine - k))
+                return false;
+        return true;
+    };
+    while (inizio < passi && !tiene(inizio))
+        ++inizio;
+    if (inizio == passi)
+        return {{0, 360}};
+
+    std::vector<Varco> trovati;
+    int da = -1, ultimo = -1;
+    for (int j = inizio + 1; j <= inizio + passi; ++j) {
+        if (!su(j)) {
+            if (da < 0)
+                da = j;
+            ultimo = j;
+        } else if (da >= 0 && j - ultimo >= tenuta) {
+            const double ampiezza = (ultimo + 1 - da) * passo;
+            trovati.push_back({std::fmod(da * passo + ampiezza / 2, 360.0), ampiezza});
+            da = -1;
+        }
+    }
+    return trovati;
+}
+
 } // namespace
 
-class TstMonete : public QObject {
+class TestMonete : public QObject {
     Q_OBJECT
 
 private:
@@ -141,6 +205,8 @@ private slots:
     void grandi();
     void icone_data();
     void icone();
+    void tacche_data();
+    void tacche();
 };
 
 // What each coin's picture must be, in the order of the coin table.
@@ -148,16 +214,17 @@ struct Attesa {
     const char *nome;
     int larghezza, altezza; // of the GIF
     const char *anello, *centro;
+    int tacche; // notches in the edge, evenly spaced
 };
 const Attesa attese[] = {
-    {"2 euro", 70, 69, "argento", "oro"}, {"1 euro", 70, 69, "oro", "argento"},
-    {"50 cent", 69, 70, "oro", "oro"},    {"20 cent", 69, 69, "oro", "oro"},
-    {"10 cent", 68, 70, "oro", "oro"},    {"5 cent", 65, 65, "rame", "rame"},
-    {"2 cent", 63, 63, "rame", "rame"},   {"1 cent", 74, 72, "rame", "rame"},
+    {"2 euro", 70, 69, "argento", "oro", 0}, {"1 euro", 70, 69, "oro", "argento", 0},
+    {"50 cent", 69, 70, "oro", "oro", 0},    {"20 cent", 69, 69, "oro", "oro", 7},
+    {"10 cent", 68, 70, "oro", "oro", 0},    {"5 cent", 65, 65, "rame", "rame", 0},
+    {"2 cent", 63, 63, "rame", "rame", 0},   {"1 cent", 74, 72, "rame", "rame", 0},
 };
 static_assert(std::size(attese) == soldelle::fatti::fileMonete.size());
 
-void TstMonete::tabellaMonete()
+void TestMonete::tabellaMonete()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("larghezza");
@@ -171,7 +238,7 @@ void TstMonete::tabellaMonete()
 
 // The window stretches every picture to one size, so the sizes here are those the layout
 // was made for, and transparency must be the GIF89a kind with the palette's last entry.
-void TstMonete::formatoGif()
+void TestMonete::formatoGif()
 {
     QFETCH(QString, file);
     QFETCH(int, larghezza);
@@ -202,7 +269,7 @@ void TstMonete::formatoGif()
 
 // Overlapping coins must show through each other's corners, and never through the coin:
 // a face colour that landed on the transparent index would punch holes in it.
-void TstMonete::trasparenzaGif()
+void TestMonete::trasparenzaGif()
 {
     QFETCH(QString, file);
     QFETCH(int, larghezza);
@@ -226,7 +293,7 @@ void TstMonete::trasparenzaGif()
 }
 
 // The metals are what a learner tells the coins by first, and what a swapped file breaks.
-void TstMonete::metalli()
+void TestMonete::metalli()
 {
     QFETCH(QString, file);
     QFETCH(QString, anello);
@@ -239,12 +306,13 @@ void TstMonete::metalli()
     QCOMPARE(metalloTra(immagine, 0.0, 0.6), centro);
 }
 
-void TstMonete::grandi_data()
+void TestMonete::grandi_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("lato");
     QTest::addColumn<QString>("anello");
     QTest::addColumn<QString>("centro");
+    QTest::addColumn<int>("tacche");
 
     // Every coin in every larger size, and nothing else in the folder.
     const QDir grandi(cartella + QStringLiteral("/grandi"));
@@ -257,18 +325,21 @@ void TstMonete::grandi_data()
         for (const int lato : lati)
             QTest::addRow("%s %d", attese[i].nome, lato)
                 << QStringLiteral("grandi/%1-%2.png").arg(nome).arg(lato) << lato << attese[i].anello
-                << attese[i].centro;
+                << attese[i].centro << attese[i].tacche;
     }
 }
 
 // The larger pictures are the same coins with a soft edge: real alpha,
 // partly covered pixels on the rim rather than a cut-out.
-void TstMonete::grandi()
+void TestMonete::grandi()
 {
     QFETCH(QString, file);
     QFETCH(int, lato);
     QFETCH(QString, anello);
     QFETCH(QString, centro);
+    QFETCH(int, tacche);
+    // A notched edge is whole only inside its notches.
+    const double intatto = tacche > 0 ? 0.9 : 0.97;
 
     const QImage immagine(cartella + QLatin1Char('/') + file);
     QVERIFY2(!immagine.isNull(), qPrintable(file));
@@ -281,7 +352,7 @@ void TstMonete::grandi()
             const int alfa = qAlpha(immagine.pixel(x, y));
             if (d > 1.02)
                 QCOMPARE(alfa, 0);
-            else if (d < 0.97)
+            else if (d < intatto)
                 QCOMPARE(alfa, 255);
             else if (alfa > 0 && alfa < 255)
                 ++sfumati;
@@ -292,7 +363,7 @@ void TstMonete::grandi()
     QCOMPARE(metalloTra(immagine, 0.0, 0.6), centro);
 }
 
-void TstMonete::icone_data()
+void TestMonete::icone_data()
 {
     QTest::addColumn<int>("lato");
     for (const int lato : soldelle::fatti::latiIcone)
@@ -301,7 +372,7 @@ void TstMonete::icone_data()
 
 // The desktop looks the icons up by folder name, so each must hold its own size, and be a
 // round coin on real transparency.
-void TstMonete::icone()
+void TestMonete::icone()
 {
     QFETCH(int, lato);
 
@@ -317,5 +388,44 @@ void TstMonete::icone()
     QCOMPARE(qAlpha(icona.pixel(lato / 2, lato / 2)), 255);
 }
 
-QTEST_GUILESS_MAIN(TstMonete)
+void TestMonete::tacche_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("tacche");
+    for (std::size_t i = 0; i < std::size(attese); ++i) {
+        QTest::newRow(attese[i].nome) << file(i) << attese[i].tacche;
+        const QString nome = file(i).section(QLatin1Char('.'), 0, 0);
+        for (const int lato : soldelle::fatti::latiGrandi)
+            QTest::addRow("%s %d", attese[i].nome, lato)
+                << QStringLiteral("grandi/%1-%2.png").arg(nome).arg(lato) << attese[i].tacche;
+    }
+}
+
+// The edge a child feels: the 20 cent's notches in every size, evenly spaced, and none on
+// any other coin. The circle runs inside the outline, deeper than its soft edge and
+// shallower than a notch.
+void TestMonete::tacche()
+{
+    QFETCH(QString, file);
+    QFETCH(int, tacche);
+
+    const QImage immagine(cartella + QLatin1Char('/') + file);
+    QVERIFY2(!immagine.isNull(), qPrintable(file));
+    const std::vector<Varco> trovati = varchi(immagine, 0.96);
+    QCOMPARE(int(trovati.size()), tacche);
+    for (std::size_t i = 0; i < trovati.size(); ++i) {
+        const double passo = 360.0 / tacche;
+        const Varco &varco = trovati[i];
+        const Varco &dopo = trovati[(i + 1) % trovati.size()];
+        const double distanza = std::fmod(dopo.centro - varco.centro + 360, 360);
+        QVERIFY2(
+            std::abs(distanza - passo) < 3,
+            qPrintable(QStringLiteral("notches at %1 and %2 degrees").arg(varco.centro).arg(dopo.centro)));
+        // A notch, not the gap between two teeth.
+        QVERIFY2(varco.ampiezza < passo / 3,
+                 qPrintable(QStringLiteral("a gap %1 degrees wide").arg(varco.ampiezza)));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestMonete)
 #include "tst_monete.moc"

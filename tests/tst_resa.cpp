@@ -23,26 +23,34 @@ bool scriviNuove()
     return qEnvironmentVariableIntValue("SOLDELLE_RESE_NUOVE") == 1;
 }
 
-// Compares with the reference of that name, or writes it. A mismatch leaves
-// the rendering beside the build for a look.
-void confronta(const QImage &resa, const QString &nome)
+// Compares with the reference of that name, or writes it; what differs,
+// empty when nothing does. A mismatch leaves the rendering beside the build
+// for a look.
+QString diversaDa(const QImage &resa, const QString &nome)
 {
     const QString percorso = QStringLiteral(SOLDELLE_RESE "/%1.png").arg(nome);
     const QImage attesa = QImage(percorso).convertToFormat(QImage::Format_ARGB32);
     const QImage avuta = resa.convertToFormat(QImage::Format_ARGB32);
-    if (scriviNuove()) {
-        QVERIFY2(avuta.save(percorso), qPrintable(percorso));
-        return;
-    }
-    QVERIFY2(!attesa.isNull(), qPrintable(percorso + " is missing: make rese writes it"));
-    QCOMPARE(avuta.size(), attesa.size());
+    if (scriviNuove())
+        return avuta.save(percorso) ? QString() : percorso + QStringLiteral(" could not be written");
+    if (attesa.isNull())
+        return percorso + QStringLiteral(" is missing: make rese writes it");
     int diversi = 0;
-    for (int y = 0; y < avuta.height(); ++y)
-        for (int x = 0; x < avuta.width(); ++x)
-            diversi += avuta.pixel(x, y) != attesa.pixel(x, y);
-    if (diversi > 0)
-        avuta.save(QDir::current().absoluteFilePath(nome + QStringLiteral("-avuta.png")));
-    QVERIFY2(diversi == 0, qPrintable(QStringLiteral("%1: %2 pixels differ").arg(nome).arg(diversi)));
+    if (avuta.size() == attesa.size())
+        for (int y = 0; y < avuta.height(); ++y)
+            for (int x = 0; x < avuta.width(); ++x)
+                diversi += avuta.pixel(x, y) != attesa.pixel(x, y);
+    if (avuta.size() == attesa.size() && diversi == 0)
+        return {};
+    avuta.save(QDir::current().absoluteFilePath(nome + QStringLiteral("-avuta.png")));
+    if (avuta.size() != attesa.size())
+        return QStringLiteral("%1: %2x%3 pixels, the reference %4x%5")
+            .arg(nome)
+            .arg(avuta.width())
+            .arg(avuta.height())
+            .arg(attesa.width())
+            .arg(attesa.height());
+    return QStringLiteral("%1: %2 pixels differ").arg(nome).arg(diversi);
 }
 
 // Fixed texts in every field, so the rendering does not depend on the draw.
@@ -90,11 +98,13 @@ private slots:
         QFETCH(bool, monete);
         QFETCH(bool, nascosti);
         Aperta a;
+        QVERIFY(a.esposta);
         testiFissi(a.f);
         mostraMonete(a.f, monete);
         for (const auto c : {Controllo::Text1, Controllo::Text2, Controllo::Text7, Controllo::Command13})
             a.f.mostra(c, nascosti);
-        confronta(a.f.grab().toImage(), QString::fromLatin1(QTest::currentDataTag()));
+        const QString diversa = diversaDa(a.f.grab().toImage(), QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY2(diversa.isEmpty(), qPrintable(diversa));
     }
 
     // The slot as drawn, and the picture it holds: its GIF scaled to the
@@ -102,6 +112,7 @@ private slots:
     void immagini()
     {
         Aperta a;
+        QVERIFY(a.esposta);
         mostraMonete(a.f, true);
         for (const auto &voce : d::voci) {
             if (voce.tipo != d::immagine)
@@ -114,7 +125,8 @@ private slots:
                      QImage(QString::fromUtf8(voce.testo))
                          .convertToFormat(premoltiplicata)
                          .scaled(immagine->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-            confronta(immagine->grab().toImage(), nome);
+            const QString diversa = diversaDa(immagine->grab().toImage(), nome);
+            QVERIFY2(diversa.isEmpty(), qPrintable(diversa));
         }
     }
 

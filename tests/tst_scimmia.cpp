@@ -78,11 +78,36 @@ int centesimi(const QString &importo)
     return parti[0].toInt() * 100 + decimali;
 }
 
+// Whether an entry of digits and commas is worth the coins, by a rule of the
+// monkey's own rather than the drill's: at most one comma, the whole euros
+// written as numbers are (a lone 0 for none), and after the comma the cents
+// as two digits, a final 0 left out at will and further zeros added at will.
+bool valeLeMonete(const QString &voce, int centesimi)
+{
+    const auto parti = voce.split(QLatin1Char(','));
+    if (parti.size() > 2 || parti[0] != QString::number(centesimi / 100))
+        return false;
+    const QString cent = QStringLiteral("%1").arg(centesimi % 100, 2, 10, QLatin1Char('0'));
+    const QString decimali = (parti.size() == 2 ? parti[1] : QString()).leftJustified(2, QLatin1Char('0'));
+    return decimali.startsWith(cent) && decimali.mid(2).count(QLatin1Char('0')) == decimali.size() - 2;
+}
+
+// The verdict on so many correct answers out of ten.
+QString giudizioAtteso(int esatte)
+{
+    static const QStringList giudizi{"NON SUFFICIENTE", "NON SUFFICIENTE", "NON SUFFICIENTE",
+                                     "NON SUFFICIENTE", "NON SUFFICIENTE", "SCARSO",
+                                     "SUFFICIENTE",     "DISCRETO",        "BUONO",
+                                     "DISTINTO",        "OTTIMO"};
+    return giudizi.value(esatte, QStringLiteral("(no verdict for %1)").arg(esatte));
+}
+
 // The drill just before an "Ok".
 struct PrimaDellOk {
     int esatte = 0, errate = 0;
-    Pezzi pezzi;
-    bool giusta = false; // the entry is Text1's amount, typed exactly
+    QStringList monete;
+    QString voce;
+    bool giusta = false; // by valeLeMonete
 };
 
 } // namespace
@@ -123,8 +148,9 @@ private:
     QTimer nellaPausa;
 
     // What the clicks so far should have led to.
-    QString voce;      // typed since the last judged answer
-    int giudicate = 0; // answers judged since the start or the last "Ancora"
+    QString voce;               // typed since the last judged answer
+    int giudicate = 0;          // answers judged since the start or the last "Ancora"
+    int esatte = 0, errate = 0; // of those, by valeLeMonete
     bool ricominciata = false;
     int esatteAlGiudizio = -1;
     PrimaDellOk ultimoOk;
@@ -132,7 +158,8 @@ private:
     QString guasto;                 // the first inconsistency seen between two checks
 
     std::deque<QString> registro;
-    int giudizi = 0, ripartenze = 0, corrette = 0, cliccateInPausa = 0, altrove = 0, tastiPremuti = 0;
+    int giudizi = 0, ripartenze = 0, corrette = 0, sbagliate = 0, cliccateInPausa = 0, altrove = 0,
+        tastiPremuti = 0;
 };
 
 void TestScimmia::initTestCase()
@@ -200,14 +227,15 @@ void TestScimmia::clicCasuali()
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const auto allaFine = memoria();
-    qInfo("%d clicks in %lld ms: %d verdicts, %d restarts, %d correct answers typed, %d clicks in a "
-          "pause, %d off the buttons, %d keys; memory %lld then %lld bytes",
-          numeroClic, orologio.elapsed(), giudizi, ripartenze, corrette, cliccateInPausa, altrove,
+    qInfo("%d clicks in %lld ms: %d verdicts, %d restarts, %d correct and %d wrong answers, %d clicks "
+          "in a pause, %d off the buttons, %d keys; memory %lld then %lld bytes",
+          numeroClic, orologio.elapsed(), giudizi, ripartenze, corrette, sbagliate, cliccateInPausa, altrove,
           tastiPremuti, dopoRiscaldamento, allaFine);
 
     // A monkey that never got anywhere would prove nothing.
     QVERIFY2(giudizi >= 100 && ripartenze >= 100, "too few games played to the verdict");
     QVERIFY2(corrette >= 500, "too few correct answers");
+    QVERIFY2(sbagliate >= 500, "too few wrong answers");
     QVERIFY2(cliccateInPausa >= 200, "too few clicks landed inside a pause");
     QVERIFY2(altrove >= 500, "too few clicks off the buttons");
     QVERIFY2(tastiPremuti >= 2000, "too few keys pressed");
@@ -268,8 +296,11 @@ void TestScimmia::premi(QPushButton *p, const std::function<void()> &come)
     const auto &e = f->esercizio();
     const bool giudicata = p == ok && !voce.isEmpty();
     if (giudicata) {
+        // Counted before the click, as the pause already shows the count.
         ++giudicate;
-        ultimoOk = {e.esatte(), e.errate(), e.pezzi(), voce == conVirgola(*f)};
+        const auto monete = moneteVisibili(*f);
+        ultimoOk = {e.esatte(), e.errate(), monete, voce, valeLeMonete(voce, centesimiDi(monete))};
+        ++(ultimoOk.giusta ? esatte : errate);
         if (probabile(0.3))
             nellaPausa.start();
     }
@@ -278,32 +309,42 @@ void TestScimmia::premi(QPushButton *p, const std::function<void()> &come)
         come();
     else
         QTest::mouseClick(p, Qt::LeftButton);
+    // The pause ends from the event loop, where the zero timer started
+    // before "Ok" fires inside it.
+    while (e.inPausa())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     nellaPausa.stop();
 
     if (p == ancora) {
         ++ripartenze;
         giudicate = 0;
         ricominciata = true;
+        esatte = errate = 0;
         esatteAlGiudizio = -1;
         voce.clear();
         coda.clear();
     } else if (giudicata) {
         voce.clear();
+        const auto detta = QStringLiteral("\"%1\" for %2").arg(ultimoOk.voce, ultimoOk.monete.join(' '));
         if (ultimoOk.giusta) {
             ++corrette;
-            if (e.esatte() != ultimoOk.esatte + 1)
-                segnala(QStringLiteral("a correct answer was not counted as correct"));
+            if (e.esatte() != ultimoOk.esatte + 1 || e.errate() != ultimoOk.errate)
+                segnala(QStringLiteral("the correct answer %1 was not counted as correct").arg(detta));
+        } else {
+            ++sbagliate;
+            if (e.errate() != ultimoOk.errate + 1 || e.esatte() != ultimoOk.esatte)
+                segnala(QStringLiteral("the wrong answer %1 was not counted as wrong").arg(detta));
+            if (moneteVisibili(*f) != ultimoOk.monete)
+                segnala(QStringLiteral("the wrong answer %1 changed the coins").arg(detta));
         }
-        if (e.errate() == ultimoOk.errate + 1 && !(e.pezzi() == ultimoOk.pezzi))
-            segnala(QStringLiteral("a wrong answer changed the coins"));
         if (giudicate == 10) {
             ++giudizi;
-            esatteAlGiudizio = e.esatte();
+            esatteAlGiudizio = esatte;
         }
     } else if (p == correzione) {
         voce.chop(1);
-    } else if (p != ok) {
-        voce += p->text();
+    } else if (p != ok && voce.size() < qsizetype(lunghezzaMassima)) {
+        voce += p->text(); // a key beyond the entry's limit is ignored
     }
 }
 
@@ -358,7 +399,8 @@ void TestScimmia::tastoCasuale()
     else if (t.testo == "," || t.testo == ".")
         come = tastoPer(*f, QLatin1Char(','));
     else if (t.codice == Qt::Key_Return || t.codice == Qt::Key_Enter)
-        come = ok;
+        // On "Ancora", with nothing typed, Enter is that button's.
+        come = QApplication::focusWidget() == ancora && text[3]->text().isEmpty() ? ancora : ok;
     else if (t.codice == Qt::Key_Backspace)
         come = correzione;
     else if (t.codice == Qt::Key_Space)
@@ -403,6 +445,10 @@ void TestScimmia::durantePausa()
     segnala(incoerenza(true));
     const int volte = std::uniform_int_distribution(1, 3)(caso);
     for (int i = 0; i < volte; ++i) {
+        // A click sent to a widget runs no event loop, so the pause cannot
+        // end under it; a key sent through the window would run one.
+        if (!f->esercizio().inPausa())
+            break;
         std::vector<QPushButton *> visibili;
         for (auto *p : pulsanti)
             if (p->isVisible())
@@ -411,14 +457,17 @@ void TestScimmia::durantePausa()
         if (probabile(0.5)) {
             const auto t = tastoA(caso);
             annota(QStringLiteral("(<%1>)").arg(t.testo.toHtmlEscaped()));
-            QTest::sendKeyEvent(QTest::Press, f->windowHandle(), t.codice, t.testo, t.modificatori);
-            QTest::sendKeyEvent(QTest::Release, f->windowHandle(), t.codice, t.testo, t.modificatori);
+            // To the focus, as the window would route it.
+            QWidget *fuoco = QApplication::focusWidget() ? QApplication::focusWidget() : f.get();
+            QTest::sendKeyEvent(QTest::Press, fuoco, t.codice, t.testo, t.modificatori);
+            QTest::sendKeyEvent(QTest::Release, fuoco, t.codice, t.testo, t.modificatori);
         } else {
             auto *p = uno(visibili);
             annota(QLatin1Char('(') + p->text() + QLatin1Char(')'));
             QTest::mouseClick(p, Qt::LeftButton);
         }
-        segnala(incoerenza(true));
+        if (f->esercizio().inPausa())
+            segnala(incoerenza(true));
     }
 }
 
@@ -442,11 +491,12 @@ QString TestScimmia::incoerenza(bool pausa) const
     };
 
     verifica(QStringLiteral("inPausa()"), e.inPausa(), pausa);
-    verifica(QStringLiteral("esatte()+errate()"), e.esatte() + e.errate(), giudicate);
+    verifica(QStringLiteral("esatte()"), e.esatte(), esatte);
+    verifica(QStringLiteral("errate()"), e.errate(), errate);
     verifica(QStringLiteral("turno()"), e.turno(), turno);
     verifica(QStringLiteral("Text4"), text[4]->text(), QString::number(turno == 11 ? 10 : turno));
-    verifica(QStringLiteral("Text5"), text[5]->text(), conto(e.esatte()));
-    verifica(QStringLiteral("Text6"), text[6]->text(), conto(e.errate()));
+    verifica(QStringLiteral("Text5"), text[5]->text(), conto(esatte));
+    verifica(QStringLiteral("Text6"), text[6]->text(), conto(errate));
     verifica(QStringLiteral("Text3"), text[3]->text(), voce);
     if (!pausa)
         verifica(QStringLiteral("risposta()"), QString::fromStdString(e.risposta()), voce);
@@ -455,19 +505,13 @@ QString TestScimmia::incoerenza(bool pausa) const
     verifica(QStringLiteral("cents on show"), centesimiDi(visibili), centesimi(conVirgola(*f)));
     verifica(QStringLiteral("Text1 visible"), text[1]->isVisible(), false);
     verifica(QStringLiteral("Text2 visible"), text[2]->isVisible(), pausa);
-    if (pausa) {
-        const bool esatta = e.esatte() > ultimoOk.esatte;
-        verifica(QStringLiteral("Text2"), text[2]->text(), QString(esatta ? "ESATTO!!" : "ERRATO!!"));
-        if (ultimoOk.giusta)
-            verifica(QStringLiteral("esatte() in the pause of a correct answer"), e.esatte(),
-                     ultimoOk.esatte + 1);
-    }
+    if (pausa)
+        verifica(QStringLiteral("Text2 after \"%1\"").arg(ultimoOk.voce), text[2]->text(),
+                 QString(ultimoOk.giusta ? "ESATTO!!" : "ERRATO!!"));
     verifica(QStringLiteral("Text7 visible"), text[7]->isVisible(), giudizio);
     verifica(QStringLiteral("Command13 visible"), ancora->isVisible(), giudizio);
     if (giudizio)
-        verifica(QStringLiteral("Text7"), text[7]->text(),
-                 QString::fromLatin1(giudizioPer(esatteAlGiudizio).data(),
-                                     qsizetype(giudizioPer(esatteAlGiudizio).size())));
+        verifica(QStringLiteral("Text7"), text[7]->text(), giudizioAtteso(esatteAlGiudizio));
     return errori.join(QStringLiteral("; "));
 }
 

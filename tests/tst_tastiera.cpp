@@ -2,6 +2,7 @@
 // what each key leaves in the entry, what "Ok" then judges, and that the
 // feedback pause swallows keys and corrections as it swallows clicks.
 #include "finestravera.h"
+#include "tasti.h"
 
 #include <QApplication>
 #include <QRawFont>
@@ -38,13 +39,15 @@ void premi(Form1 &f, const Tasto &t)
     QTest::sendKeyEvent(QTest::Release, f.windowHandle(), Qt::Key(t.codice), t.testo, t.modificatori);
 }
 
-// The window on screen and active, as when the learner plays.
+// The window on screen and active, as when the learner plays; a test checks
+// attiva before it sends keys.
 struct Attiva : Aperta {
     explicit Attiva(std::chrono::milliseconds pausa = 1ms) : Aperta(pausa)
     {
         f.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
+        attiva = esposta && QTest::qWaitForWindowActive(&f);
     }
+    bool attiva = false;
 };
 
 QPushButton *correzione(const Form1 &f)
@@ -100,14 +103,31 @@ private slots:
         QFETCH(QString, dopo);
         QFETCH(int, giudicate);
         Attiva w;
-        digita(w.f, prima);
+        QVERIFY(w.attiva);
+        QVERIFY(digita(w.f, prima));
         QCOMPARE(entrata(w.f), prima);
         premi(w.f, tasto);
+        QVERIFY(finePausa(w.f));
         QCOMPARE(entrata(w.f), dopo);
         QCOMPARE(QString::fromStdString(w.f.esercizio().risposta()), dopo);
         QCOMPARE(::giudicate(w.f), giudicate);
         if (giudicate)
             QCOMPARE(w.f.esercizio().errate(), 1); // no set is worth 99 euro
+    }
+
+    void cifreDiOgniScrittura()
+    {
+        // The mapping's own table of digits against Qt's: the page has no
+        // QChar, and must take the same digits as the window.
+        for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+            const int nostra = tasti::cifra(c);
+            const bool perQt = QChar::category(c) == QChar::Number_DecimalDigit;
+            if (perQt)
+                QVERIFY2(nostra == QChar::digitValue(c), qPrintable(QString::number(c, 16)));
+            else if (nostra >= 0)
+                // A digit newer than Qt's Unicode tables.
+                QVERIFY2(QChar::category(c) == QChar::Other_NotAssigned, qPrintable(QString::number(c, 16)));
+        }
     }
 
     void fuocoOvunque_data()
@@ -122,6 +142,7 @@ private slots:
         // A read-only field would take Backspace for itself.
         QFETCH(QString, fuoco);
         Attiva w;
+        QVERIFY(w.attiva);
         w.f.findChild<QWidget *>(fuoco)->setFocus();
         for (const auto &t : {Tasto{Qt::Key_4, {}, "4"}, Tasto{Qt::Key_5, {}, "5"},
                               Tasto{Qt::Key_Backspace, {}, "\b"}, Tasto{Qt::Key_Period, {}, "."}})
@@ -135,18 +156,65 @@ private slots:
     {
         // A whole answer typed, a slip taken back, and judged right.
         Attiva w;
+        QVERIFY(w.attiva);
         const auto giusto = conVirgola(w.f);
         for (const QChar c : giusto + QStringLiteral("7"))
             premi(w.f, {c == QLatin1Char(',') ? Qt::Key_Comma : Qt::Key_0 + c.digitValue(), {}, QString(c)});
         premi(w.f, {Qt::Key_Backspace, {}, "\b"});
         premi(w.f, {Qt::Key_Return, {}, "\r"});
         QCOMPARE(w.f.esercizio().esatte(), 1);
+        QVERIFY(finePausa(w.f));
         QCOMPARE(w.f.esercizio().turno(), 2);
+    }
+
+    void invioAlGiudizio_data()
+    {
+        // After the verdict the focus is on "Ancora" (or moved on); what is
+        // typed there; whether Enter then started a new game or judged.
+        QTest::addColumn<QString>("fuoco");
+        QTest::addColumn<QString>("scritto");
+        QTest::addColumn<bool>("nuovaPartita");
+        QTest::addColumn<int>("giudicate");
+        QTest::newRow("su ancora") << ""
+                                   << "" << true << 0;
+        // Playing on by keyboard: the typed answer is judged, not lost.
+        QTest::newRow("su ancora con una risposta") << ""
+                                                    << "99" << false << 11;
+        QTest::newRow("su un tasto") << "Command6"
+                                     << "" << false << 10;
+        QTest::newRow("su un tasto con una risposta") << "Command6"
+                                                      << "99" << false << 11;
+    }
+    void invioAlGiudizio()
+    {
+        QFETCH(QString, fuoco);
+        QFETCH(QString, scritto);
+        QFETCH(bool, nuovaPartita);
+        QFETCH(int, giudicate);
+        Attiva w;
+        for (int i = 0; i < 10; ++i) {
+            QVERIFY(digita(w.f, "99"));
+            premi(w.f, {Qt::Key_Return, {}, "\r"});
+            QVERIFY(finePausa(w.f));
+        }
+        auto *ancora = w.f.findChild<QPushButton *>("Command13");
+        QVERIFY(ancora->isVisible());
+        QCOMPARE(QApplication::focusWidget(), ancora);
+        if (!fuoco.isEmpty())
+            w.f.findChild<QWidget *>(fuoco)->setFocus();
+        for (const QChar c : scritto)
+            premi(w.f, {Qt::Key_0 + c.digitValue(), {}, QString(c)});
+        premi(w.f, {Qt::Key_Return, {}, "\r"});
+        QVERIFY(finePausa(w.f));
+        QCOMPARE(w.f.esercizio().turno(), nuovaPartita ? 1 : 10 + 1 + int(giudicate > 10));
+        QCOMPARE(::giudicate(w.f), giudicate);
+        QCOMPARE(ancora->isVisible(), !nuovaPartita);
     }
 
     void tastoMostratoPremuto()
     {
         Attiva w;
+        QVERIFY(w.attiva);
         auto *sette = tastoPer(w.f, QLatin1Char('7'));
         premi(w.f, {Qt::Key_7, {}, "7"});
         QVERIFY(sette->isDown());
@@ -160,9 +228,13 @@ private slots:
         // Every key and the correction key, inside the pause of a wrong
         // answer: nothing changes then, and nothing is left for afterwards.
         Attiva w(300ms);
+        QVERIFY(w.attiva);
         int premuti = 0;
+        bool inPausa = false;
+        QString voceInPausa;
+        int giudicateInPausa = -1;
         QTimer::singleShot(50, &w.f, [&] {
-            QVERIFY(w.f.esercizio().inPausa());
+            inPausa = w.f.esercizio().inPausa();
             for (const auto &t : {Tasto{Qt::Key_7, {}, "7"}, Tasto{Qt::Key_3, Qt::KeypadModifier, "3"},
                                   Tasto{Qt::Key_Comma, {}, ","}, Tasto{Qt::Key_Backspace, {}, "\b"},
                                   Tasto{Qt::Key_Escape, {}, "\x1b"}, Tasto{Qt::Key_Return, {}, "\r"},
@@ -171,12 +243,16 @@ private slots:
                 ++premuti;
             }
             QTest::mouseClick(correzione(w.f), Qt::LeftButton);
-            QCOMPARE(entrata(w.f), "99");
-            QCOMPARE(giudicate(w.f), 1);
+            voceInPausa = entrata(w.f);
+            giudicateInPausa = giudicate(w.f);
         });
-        digita(w.f, "99");
+        QVERIFY(digita(w.f, "99"));
         premi(w.f, {Qt::Key_Return, {}, "\r"});
+        QVERIFY(finePausa(w.f));
+        QVERIFY(inPausa);
         QCOMPARE(premuti, 7);
+        QCOMPARE(voceInPausa, "99");
+        QCOMPARE(giudicateInPausa, 1);
         QCOMPARE(giudicate(w.f), 1);
         QCOMPARE(w.f.esercizio().turno(), 2);
         QCOMPARE(entrata(w.f), "");
@@ -187,14 +263,15 @@ private slots:
     void tastoDiCorrezione()
     {
         Aperta w;
-        digita(w.f, "37");
+        QVERIFY(w.esposta);
+        QVERIFY(digita(w.f, "37"));
         QTest::mouseClick(correzione(w.f), Qt::LeftButton);
         QCOMPARE(entrata(w.f), "3");
         QTest::mouseClick(correzione(w.f), Qt::LeftButton);
         QTest::mouseClick(correzione(w.f), Qt::LeftButton); // nothing left to take back
         QCOMPARE(entrata(w.f), "");
         // "Ok" judges what the display shows.
-        digita(w.f, conVirgola(w.f) + QStringLiteral("5"));
+        QVERIFY(digita(w.f, conVirgola(w.f) + QStringLiteral("5")));
         QTest::mouseClick(correzione(w.f), Qt::LeftButton);
         QTest::mouseClick(w.f.findChild<QPushButton *>("Command1"), Qt::LeftButton);
         QCOMPARE(w.f.esercizio().esatte(), 1);
@@ -205,6 +282,7 @@ private slots:
         // Inside the window, next to the display, clear of every control
         // whichever coins are on show, with a label the fonts can draw.
         Aperta w;
+        QVERIFY(w.esposta);
         auto *tasto = correzione(w.f);
         const auto g = tasto->geometry();
         QVERIFY(w.f.rect().contains(g));

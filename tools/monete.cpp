@@ -55,17 +55,18 @@ struct Moneta {
     const Metallo *anello; // nullptr for the coins of a single metal
     const Metallo *centro;
     double raggioCentro; // where the two metals meet, as a share of the radius
+    int tacche;          // notches in the edge, which a hand tells the coin by; 0 for a round one
 };
 
 const std::array<Moneta, soldelle::fatti::fileMonete.size()> monete{{
-    {soldelle::fatti::fileMonete[0], 70, 69, "2", false, Faccia::mappa, &argento, &oro, 0.70},
-    {soldelle::fatti::fileMonete[1], 70, 69, "1", false, Faccia::mappa, &oro, &argento, 0.68},
-    {soldelle::fatti::fileMonete[2], 69, 70, "50", true, Faccia::mappa, nullptr, &oro, 0},
-    {soldelle::fatti::fileMonete[3], 69, 69, "20", true, Faccia::mappa, nullptr, &oro, 0},
-    {soldelle::fatti::fileMonete[4], 68, 70, "10", true, Faccia::mappa, nullptr, &oro, 0},
-    {soldelle::fatti::fileMonete[5], 65, 65, "5", true, Faccia::globo, nullptr, &rame, 0},
-    {soldelle::fatti::fileMonete[6], 63, 63, "2", true, Faccia::globo, nullptr, &rame, 0},
-    {soldelle::fatti::fileMonete[7], 74, 72, "1", true, Faccia::globo, nullptr, &rame, 0},
+    {soldelle::fatti::fileMonete[0], 70, 69, "2", false, Faccia::mappa, &argento, &oro, 0.70, 0},
+    {soldelle::fatti::fileMonete[1], 70, 69, "1", false, Faccia::mappa, &oro, &argento, 0.68, 0},
+    {soldelle::fatti::fileMonete[2], 69, 70, "50", true, Faccia::mappa, nullptr, &oro, 0, 0},
+    {soldelle::fatti::fileMonete[3], 69, 69, "20", true, Faccia::mappa, nullptr, &oro, 0, 7},
+    {soldelle::fatti::fileMonete[4], 68, 70, "10", true, Faccia::mappa, nullptr, &oro, 0, 0},
+    {soldelle::fatti::fileMonete[5], 65, 65, "5", true, Faccia::globo, nullptr, &rame, 0, 0},
+    {soldelle::fatti::fileMonete[6], 63, 63, "2", true, Faccia::globo, nullptr, &rame, 0, 0},
+    {soldelle::fatti::fileMonete[7], 74, 72, "1", true, Faccia::globo, nullptr, &rame, 0, 0},
 }};
 
 using soldelle::fatti::latiIcone;
@@ -112,6 +113,53 @@ QPainterPath anello(double esterno, double interno)
     return percorso;
 }
 
+// A notched edge is bitten by round notches, evenly spaced, the first at the top. Every
+// outline of the edge takes its bites from the same centres, just outside the coin, so the
+// bands of the rim bend round each notch as the metal does; `profondita` says how far the
+// bite of an outline reaches in. The rim narrows in a notch, since the field bites less
+// deep: a field notched as deep as the edge would cut into the stars.
+constexpr double centroTacche = 1.095;
+constexpr double taccaBordo = 0.075;
+constexpr double taccaCampo = 0.03;
+
+// Traced point by point rather than cut with QPainterPath's boolean operations, which turn
+// the circle's arcs between the bites into straight lines. At the drawing's size a point
+// every tenth of a degree is finer than a pixel.
+QPainterPath sagoma(double raggio, int tacche, double profondita)
+{
+    if (tacche == 0)
+        return cerchio({}, raggio);
+    const double morso = centroTacche - (raggio - profondita);
+    const double passo = 2 * std::numbers::pi / tacche;
+    constexpr int punti = 3600;
+    QPolygonF contorno;
+    for (int punto = 0; punto < punti; ++punto) {
+        const double angolo = 2 * std::numbers::pi * punto / punti;
+        // The angle from the nearest bite's centre, the first bite being at the top.
+        const double dalla = std::remainder(angolo + std::numbers::pi / 2, passo);
+        const double laterale = centroTacche * std::sin(dalla);
+        double r = raggio;
+        if (std::abs(laterale) < morso)
+            r = std::min(r, centroTacche * std::cos(dalla) - std::sqrt(morso * morso - laterale * laterale));
+        contorno << QPointF(r * std::cos(angolo), r * std::sin(angolo));
+    }
+    QPainterPath percorso;
+    percorso.addPolygon(contorno);
+    percorso.closeSubpath();
+    return percorso;
+}
+
+// The band of the rim between two outlines, the inner one wholly inside the outer.
+QPainterPath fascia(double esterno, double profonditaEsterno, double interno, int tacche)
+{
+    if (tacche == 0)
+        return anello(esterno, interno);
+    QPainterPath percorso = sagoma(esterno, tacche, profonditaEsterno);
+    percorso.addPath(sagoma(interno, tacche, taccaCampo));
+    percorso.setFillRule(Qt::OddEvenFill);
+    return percorso;
+}
+
 // The coin's metal lit from the top left, as a curved, slightly shiny surface.
 QBrush superficie(const Metallo &m, double raggio)
 {
@@ -151,20 +199,20 @@ void inciso(QPainter &p, const QPainterPath &forma, const Metallo &m, double pro
 }
 
 // A bevelled ring: lit on the side facing the light, dark on the other.
-void bordo(QPainter &p, double esterno, double interno, const Metallo &m)
+void bordo(QPainter &p, double esterno, double interno, const Metallo &m, int tacche)
 {
     QLinearGradient luce(QPointF(-esterno, -esterno), QPointF(esterno, esterno));
     luce.setColorAt(0.0, m.luce);
     luce.setColorAt(0.5, m.base);
     luce.setColorAt(1.0, m.ombra);
-    p.fillPath(anello(esterno, interno), luce);
+    p.fillPath(fascia(esterno, taccaBordo, interno, tacche), luce);
     // The rim's inner wall faces the other way.
     QLinearGradient parete(QPointF(-interno, -interno), QPointF(interno, interno));
     parete.setColorAt(0.0, mescola(m.base, m.ombra, 0.8));
     parete.setColorAt(0.55, m.base);
     parete.setColorAt(1.0, m.luce);
     const double spessore = (esterno - interno) * 0.28;
-    p.fillPath(anello(interno + spessore, interno), parete);
+    p.fillPath(fascia(interno + spessore, taccaCampo, interno, tacche), parete);
 }
 
 QFont carattere(const QString &famiglia)
@@ -348,9 +396,9 @@ QImage disegnaMoneta(const Moneta &moneta, int lato, bool semplice)
     const Metallo &dentro = *moneta.centro;
     const bool bimetallica = moneta.anello != nullptr;
 
-    p.fillPath(cerchio({}, 1.0), mescola(fuori.base, fuori.ombra, 0.9));
-    bordo(p, 0.985, raggioCampo, fuori);
-    p.fillPath(cerchio({}, raggioCampo), superficie(fuori, raggioCampo));
+    p.fillPath(sagoma(1.0, moneta.tacche, taccaBordo), mescola(fuori.base, fuori.ombra, 0.9));
+    bordo(p, 0.985, raggioCampo, fuori, moneta.tacche);
+    p.fillPath(sagoma(raggioCampo, moneta.tacche, taccaCampo), superficie(fuori, raggioCampo));
     if (bimetallica) {
         p.fillPath(cerchio({}, moneta.raggioCentro), superficie(dentro, moneta.raggioCentro));
         // The seam between the two metals.

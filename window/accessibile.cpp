@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QFocusFrame>
 #include <QLineEdit>
 #include <QTimer>
 #include <QtGlobal>
@@ -49,7 +50,8 @@ public:
     }
 };
 
-// The window without the expected amount among its children.
+// The window without the expected amount among its children, nor, as in
+// Qt's own tree, the focus ring.
 class Finestra : public QAccessibleWidget {
 public:
     explicit Finestra(QWidget *w) : QAccessibleWidget(w) {}
@@ -72,7 +74,7 @@ private:
         QList<QWidget *> elenco;
         for (auto *oggetto : widget()->children())
             if (auto *w = qobject_cast<QWidget *>(oggetto);
-                w && !w->isWindow() && !chiamato(w, Controllo::Text1))
+                w && !w->isWindow() && !qobject_cast<QFocusFrame *>(w) && !chiamato(w, Controllo::Text1))
                 elenco << w;
         return elenco;
     }
@@ -151,10 +153,13 @@ void annuncia(QWidget *annuncio, const QString &testo)
     annuncio->setAccessibleName(testo);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     QAccessibleAnnouncementEvent evento(annuncio, testo);
+    evento.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
     QAccessible::updateAccessibility(&evento);
 #else
     // Orca speaks a notification when it is shown, with the name it has
-    // then; hidden first, so the same coins twice are spoken twice.
+    // then; hidden first, so the same text twice is spoken twice. Before
+    // Qt 6.8 there is no way to ask for a polite announcement: Orca 43
+    // speaks every notification at once.
     annuncio->hide();
     annuncio->show();
 #endif

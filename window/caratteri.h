@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QString>
 
+#include <algorithm>
+
 class QWidget;
 
 namespace soldelle::disposizione {
@@ -23,9 +25,51 @@ QFont carattere(const disposizione::Carattere &c, double s = 1);
 // the space the control draws it in, and set on the control if it changed.
 void adatta(QWidget *controllo, const disposizione::Voce &voce, double s);
 
+// The largest size from 1 to massimo for which ciSta holds, 1 when none
+// does, for a ciSta that holds up to some size and not beyond it. The search
+// starts at stima and gallops from there, doubling its step, then halves the
+// span it has found: it asks twice when stima is the answer, and at most
+// 2 + 2 log2(massimo) times in all, never one size at a time.
+template <class CiSta> int piuGrande(int massimo, int stima, CiSta ciSta)
+{
+    if (massimo <= 1)
+        return 1;
+    stima = std::clamp(stima, 1, massimo);
+    int basso = 1, alto = massimo; // the answer lies in [basso, alto]
+    if (ciSta(stima)) {
+        basso = stima;
+        for (int passo = 1; basso < alto; passo *= 2) {
+            const int prova = std::min(stima + passo, massimo);
+            if (!ciSta(prova)) {
+                alto = prova - 1;
+                break;
+            }
+            basso = prova;
+        }
+    } else {
+        for (int passo = 1;; passo *= 2) {
+            const int prova = std::max(stima - passo, 1);
+            if (ciSta(prova)) {
+                basso = prova;
+                break;
+            }
+            if (prova == 1)
+                return 1;
+            alto = prova - 1;
+        }
+    }
+    while (basso < alto) {
+        const int mezzo = basso + (alto - basso + 1) / 2;
+        if (ciSta(mezzo))
+            basso = mezzo;
+        else
+            alto = mezzo - 1;
+    }
+    return basso;
+}
+
 // The largest pixel size up to the font's own at which testo fits a box of
-// that width and height; 1 when none does. It measures the text a bounded
-// number of times, whatever the size it starts from.
+// that width and height; 1 when none does.
 int misuraCheCiSta(QFont font, const QString &testo, int larghezza, int altezza);
 
 // While the controls are built, the window's font is the application's: a

@@ -2,12 +2,16 @@
 
 #include "accessibile.h"
 #include "caratteri.h"
+#include "contorni.h"
 #include "controlli.h"
 #include "disposizione.h"
+#include "fatti.h"
 #include "tastiera.h"
 
+#include <QApplication>
+
 #include <QCloseEvent>
-#include <QEventLoop>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +58,13 @@ Form1::Form1(std::unique_ptr<Caso> caso, QWidget *parent)
     : QWidget(parent), esercizio_(*this, separatoreLocale(), std::move(caso))
 {
     setObjectName(QStringLiteral("Form1"));
+    pausa = new QTimer(this);
+    pausa->setSingleShot(true);
+    pausa->setTimerType(Qt::PreciseTimer);
+    connect(pausa, &QTimer::timeout, this, [this] {
+        if (auto poi = std::exchange(dopoPausa, nullptr))
+            poi();
+    });
     accessibile::installa();
     costruisci();
     disponi();
@@ -81,6 +92,7 @@ void Form1::collega(QPushButton *pulsante, const d::Voce &voce)
         break;
     case d::Azione::ancora:
         connect(pulsante, &QPushButton::clicked, this, [this] { esercizio_.ricomincia(); });
+        ancora = pulsante;
         break;
     case d::Azione::nessuna: break;
     }
@@ -89,6 +101,15 @@ void Form1::collega(QPushButton *pulsante, const d::Voce &voce)
 void Form1::costruisci()
 {
     setWindowTitle(QStringLiteral("Soldelle"));
+    // The coin of the menu entry on the title bar and in the task switcher,
+    // and the entry's name, by which a dock or a Wayland compositor ties the
+    // window to that entry.
+    QIcon icona;
+    for (std::size_t i = 0; i < fatti::latiIcone.size(); ++i)
+        icona.addFile(QString::fromLatin1(fatti::risorseIcone[i]),
+                      QSize(fatti::latiIcone[i], fatti::latiIcone[i]));
+    setWindowIcon(icona);
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(fatti::idApplicazione));
     setFont(caratteri::carattere(d::predefinito));
     // The window grows, the layout with it; it never shrinks below the
     // size the layout was made for.
@@ -100,6 +121,8 @@ void Form1::costruisci()
     const caratteri::CaratterePrestato prestito(font());
 
     annuncio = accessibile::creaAnnuncio(this);
+    stile = new contorni::Stile;
+    stile->setParent(this);
 
     std::map<QString, QWidget *> perNome;
     for (const auto &voce : d::voci) {
@@ -110,8 +133,10 @@ void Form1::costruisci()
         // take Backspace for itself.
         w->installEventFilter(this);
         // The drill writes the fields' texts; each new text is fitted anew.
-        if (auto *campo = qobject_cast<QLineEdit *>(w))
+        if (auto *campo = qobject_cast<QLineEdit *>(w)) {
+            campo->setStyle(stile);
             connect(campo, &QLineEdit::textChanged, this, [this, campo, &voce] { adatta(campo, voce); });
+        }
         perNome[w->objectName()] = w;
         posti.emplace_back(w, &voce);
     }
@@ -126,6 +151,11 @@ void Form1::costruisci()
     for (std::size_t i = 0; i + 1 < d::ordineFocus.size(); ++i)
         setTabOrder(perNome.at(nomeDi(d::ordineFocus[i])), perNome.at(nomeDi(d::ordineFocus[i + 1])));
     perNome.at(nomeDi(d::focusIniziale))->setFocus();
+    // The ring shows from the start, not only once a key has moved the focus.
+    anello = new contorni::Anello(this);
+    anello->setStyle(stile);
+    connect(qApp, &QApplication::focusChanged, anello, [this] { segnaFocus(); });
+    segnaFocus();
 
     for (std::size_t i = 0; i < controlli.size(); ++i)
         controlli[i] = perNome.at(nomeDi(nome(static_cast<Controllo>(i))));
@@ -144,6 +174,8 @@ void Form1::disponi()
     const QSize progetto = minimumSize();
     scala_ =
         std::max(1.0, std::min(double(width()) / progetto.width(), double(height()) / progetto.height()));
+    // Before the controls move: the ring takes its new width as it follows.
+    stile->setScala(scala_);
     const QPoint origine((width() - qRound(progetto.width() * scala_)) / 2,
                          (height() - qRound(progetto.height() * scala_)) / 2);
     for (const auto &[w, voce] : posti) {
@@ -216,21 +248,30 @@ std::string Form1::leggi(Controllo c) const
 
 void Form1::mostra(Controllo c, bool visibile)
 {
-    controlli[static_cast<std::size_t>(c)]->setVisible(visibile);
+    auto *w = controlli[static_cast<std::size_t>(c)];
+    w->setVisible(visibile);
+    // "Ancora" appears with the verdict: the keyboard player finds it
+    // under Enter, not 17 Tabs away.
+    if (visibile && c == Controllo::Command13)
+        w->setFocus(Qt::OtherFocusReason);
+    segnaFocus();
 }
 
-bool Form1::attesa()
+// The ring around the control the keys go to, active window or not; none
+// while that control is hidden.
+void Form1::segnaFocus()
 {
-    // A nested loop that sleeps until the next event or the deadline: the
-    // window moves and repaints, and the CPU stays idle. The timer runs on
-    // a monotonic clock, so a pause across midnight ends on time.
-    QEventLoop ciclo;
-    pausa = &ciclo;
-    chiusa = false;
-    QTimer::singleShot(durataPausa, Qt::PreciseTimer, &ciclo, &QEventLoop::quit);
-    ciclo.exec();
-    pausa = nullptr;
-    return !chiusa;
+    auto *fuoco = focusWidget();
+    anello->setWidget(fuoco && !fuoco->isHidden() ? fuoco : nullptr);
+}
+
+void Form1::attesa(std::function<void()> poi)
+{
+    // The event loop sleeps until the deadline: the window moves and
+    // repaints, and the CPU stays idle. The timer runs on a monotonic clock,
+    // so a pause across midnight ends on time.
+    dopoPausa = std::move(poi);
+    pausa->start(durataPausa);
 }
 
 void Form1::annunciaMonete(const std::string &elenco)
@@ -239,6 +280,11 @@ void Form1::annunciaMonete(const std::string &elenco)
     // Read again on demand with the entry display, where the answer goes.
     campo(Controllo::Text3)->setAccessibleDescription(testo);
     accessibile::annuncia(annuncio, testo);
+}
+
+void Form1::annunciaRisposta(const std::string &lettura)
+{
+    accessibile::annuncia(annuncio, QString::fromStdString(lettura));
 }
 
 bool Form1::tasto(const QKeyEvent &event)
@@ -260,6 +306,14 @@ bool Form1::tasto(const QKeyEvent &event)
         break;
     case tastiera::Comando::svuota: esercizio_.svuota(); break;
     case tastiera::Comando::conferma:
+        // Enter on "Ancora" is its own click, with nothing typed; a typed
+        // answer is still judged, so a learner playing on after the verdict
+        // does not lose the game to a restart.
+        if (focusWidget() == ancora && !ancora->isHidden() && campo(Controllo::Text3)->text().isEmpty()) {
+            premuto(ancora);
+            esercizio_.ricomincia();
+            break;
+        }
         premuto(ok);
         esercizio_.verifica();
         break;
@@ -299,8 +353,8 @@ bool Form1::eventFilter(QObject *oggetto, QEvent *event)
 
 void Form1::closeEvent(QCloseEvent *event)
 {
-    chiusa = true;
-    if (pausa)
-        pausa->quit();
+    // What the pause would have done next is dropped with the window.
+    pausa->stop();
+    dopoPausa = nullptr;
     QWidget::closeEvent(event);
 }

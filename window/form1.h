@@ -3,7 +3,8 @@
 // their boxes, coin pictures as sharp as the screen needs), owns the drill
 // for its whole life, routes the clicks and the keys to it and carries out
 // the drill's window operations, including the feedback pause and the
-// announcements for screen readers. Judging, counting and the turn cycle are
+// announcements for screen readers, and keeps the focus ring on the control
+// the keys go to. Judging, counting and the turn cycle are
 // the drill's; where its coin sets come from is the caller's choice.
 #pragma once
 
@@ -14,6 +15,7 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -22,11 +24,15 @@
 namespace soldelle::disposizione {
 struct Voce;
 }
+namespace soldelle::contorni {
+class Anello;
+class Stile;
+} // namespace soldelle::contorni
 
-class QEventLoop;
 class QKeyEvent;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 
 class Form1 : public QWidget, public soldelle::Finestra {
     Q_OBJECT
@@ -40,8 +46,9 @@ public:
     void scrivi(soldelle::Controllo campo, const std::string &testo) override;
     std::string leggi(soldelle::Controllo campo) const override;
     void mostra(soldelle::Controllo controllo, bool visibile) override;
-    bool attesa() override;
+    void attesa(std::function<void()> poi) override;
     void annunciaMonete(const std::string &elenco) override;
+    void annunciaRisposta(const std::string &lettura) override;
 
     const soldelle::Esercizio &esercizio() const { return esercizio_; }
 
@@ -67,11 +74,14 @@ private:
     QLineEdit *campo(soldelle::Controllo c) const;
     bool tasto(const QKeyEvent &event);
     void premuto(QPushButton *pulsante);
+    void segnaFocus();
 
     std::array<QWidget *, soldelle::nomiControlli.size()> controlli{};
     QWidget *annuncio = nullptr;         // speaks the coins to a screen reader
     std::map<char, QPushButton *> tasti; // the key for each typed character
-    QPushButton *ok = nullptr, *correzione = nullptr;
+    QPushButton *ok = nullptr, *correzione = nullptr, *ancora = nullptr;
+    soldelle::contorni::Stile *stile = nullptr;   // the fields' frames and the ring's width
+    soldelle::contorni::Anello *anello = nullptr; // around the control with the focus
     std::vector<std::pair<QWidget *, const soldelle::disposizione::Voce *>> posti; // every control's row
     soldelle::Figure figure; // the coin pictures shown so far
     double scala_ = 1;
@@ -81,7 +91,9 @@ private:
     double rapportoDisposto = 0;
     bool seguoSchermo = false; // following the window's moves between screens
     soldelle::Esercizio esercizio_;
-    std::chrono::milliseconds durataPausa{1500};
-    QEventLoop *pausa = nullptr; // the running feedback pause, if any
-    bool chiusa = false;         // closed during the running pause
+    std::chrono::milliseconds durataPausa{soldelle::millisecondiPausa};
+    // The feedback pause: a single-shot timer of the window's own, so a
+    // closed or destroyed window never runs what the drill left to do.
+    QTimer *pausa = nullptr;
+    std::function<void()> dopoPausa;
 };

@@ -6,32 +6,33 @@ namespace soldelle::tastiera {
 
 std::optional<Tasto> perIlGioco(const QKeyEvent &evento)
 {
-    // Those combinations are shortcuts of the desktop or of a screen reader.
-    if (evento.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return std::nullopt;
+    const auto qt = evento.modifiers();
+    unsigned modificatori = 0;
+    if (qt & Qt::ControlModifier)
+        modificatori |= tasti::ctrl;
+    if (qt & Qt::AltModifier)
+        modificatori |= tasti::alt;
+    if (qt & Qt::MetaModifier)
+        modificatori |= tasti::meta;
+
+    auto nome = tasti::Nome::altro;
     switch (evento.key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return Tasto{Comando::conferma};
-    case Qt::Key_Backspace: return Tasto{Comando::cancella};
-    case Qt::Key_Escape: return Tasto{Comando::svuota};
+    case Qt::Key_Enter: nome = tasti::Nome::invio; break;
+    case Qt::Key_Backspace: nome = tasti::Nome::indietro; break;
+    case Qt::Key_Escape: nome = tasti::Nome::esci; break;
     case Qt::Key_Period:
     case Qt::Key_Comma:
         // The keypad's decimal key, whichever character the layout gives it.
-        if (evento.modifiers() & Qt::KeypadModifier)
-            return Tasto{Comando::digita, ','};
+        if (qt & Qt::KeypadModifier)
+            nome = tasti::Nome::decimale;
         break;
     default: break;
     }
-    const auto testo = evento.text();
-    if (testo.size() != 1)
-        return std::nullopt;
-    const QChar c = testo.front();
-    if (c == QLatin1Char(',') || c == QLatin1Char('.'))
-        return Tasto{Comando::digita, ','};
-    // Any script's digits, as the layout types them.
-    if (const int cifra = c.digitValue(); cifra >= 0 && cifra <= 9 && c.isDigit())
-        return Tasto{Comando::digita, char('0' + cifra)};
-    return std::nullopt;
+    // One character, even one beyond the first plane.
+    const auto testo = evento.text().toUcs4();
+    const char32_t carattere = testo.size() == 1 ? testo.front() : 0;
+    return tasti::perIlGioco(nome, carattere, modificatori);
 }
 
 } // namespace soldelle::tastiera

@@ -1,7 +1,9 @@
-// What a key press means to the drill, whatever the keyboard layout: the
-// character a key produces counts, not its key code. Carrying the meaning
-// out, and leaving every other key to Qt, is the window's part.
+// A Qt key event read for the drill's key mapping: which named key it is,
+// the character it types and the modifiers held. What each means is the
+// mapping's; leaving every other key to Qt is Form1's.
 #pragma once
+
+#include "tasti.h"
 
 #include <optional>
 
@@ -9,16 +11,9 @@ class QKeyEvent;
 
 namespace soldelle::tastiera {
 
-enum class Comando { digita, conferma, cancella, svuota };
+using tasti::Comando;
+using tasti::Tasto;
 
-struct Tasto {
-    Comando comando;
-    char carattere = 0; // for digita: '0' to '9' or ','
-};
-
-// Digits from either row or the keypad, ",", "." and the keypad's decimal
-// key (as the keypad's comma), Enter and Return, Backspace and Escape;
-// nothing for any other key, nor for one held with Ctrl, Alt or Meta.
 std::optional<Tasto> perIlGioco(const QKeyEvent &evento);
 
 } // namespace soldelle::tastiera

@@ -20,6 +20,8 @@ import subprocess
 import sys
 
 TWIPS_PER_PIXEL = 15
+# The coins' worth in cents, in the order of the coin table: moneta(0) is 2 euro.
+VALORI = (200, 100, 50, 20, 10, 5, 2, 1)
 
 
 def leggi(percorso):
@@ -47,15 +49,14 @@ def rettangolo(disposizione, nome):
 
 
 def posti(disposizione):
-    """The coin slots in stacking order, topmost first, with their value in cents."""
-    voce = re.compile(r'Voce\{"(Image\d+)",\s*immagine,\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+),.*"Moneta da (\d+) (euro|cent)"')
+    """The coin slots in stacking order, topmost first, with their worth in cents."""
+    voce = re.compile(r'Voce\{"(Image\d+)",\s*immagine,\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+),\s*moneta\((\d)\)')
     trovati = []
     for riga in open(disposizione, encoding="utf-8"):
         m = voce.search(riga)
         if m:
-            nome, x, y, w, h, valore, unita = m.groups()
-            centesimi = int(valore) * (100 if unita == "euro" else 1)
-            trovati.append((nome, pixel(int(x)), pixel(int(y)), pixel(int(w)), pixel(int(h)), centesimi))
+            nome, x, y, w, h, posto = m.groups()
+            trovati.append((nome, pixel(int(x)), pixel(int(y)), pixel(int(w)), pixel(int(h)), VALORI[int(posto)]))
     if len(trovati) != 16:
         sys.exit(f"monete.py: {len(trovati)} coin slots in {disposizione}, not 16")
     return trovati

@@ -1,8 +1,9 @@
 // The window's layout as data: every control with its designer name, kind,
 // place and size in twips, start text, font and start state, in declaration
 // order (which is also the stacking order, topmost first), checked at compile
-// time against what the drill expects of it. Building widgets from it is
-// Form1's job.
+// time against what the drill expects of it. Plain C++, so the desktop window
+// and the web page read the same table; building their controls from it is
+// each window's job.
 #pragma once
 
 #include "fatti.h"
@@ -99,23 +100,23 @@ inline constexpr std::array voci = {
     Voce{"Label4",    etichetta,  120, 5640, 1215, 255, "Soldelle 1.0", predefinito, 0,                                              "Soldelle 1.0"},
     Voce{"Label3",    etichetta, 6240, 1320,  855, 255, "Errate :", medio,           0,                                              "Errate"},
     Voce{"Label2",    etichetta, 6240,  960,  855, 255, "Esatte :", medio,           0,                                              "Esatte"},
-    Voce{"Image21",   immagine,  4680, 2040,  705, 705, moneta(6),             {}, nascosto,                                         "Moneta da 2 cent"},
+    Voce{"Image21",   immagine,  4680, 2040,  705, 705, moneta(6),             {}, nascosto,                                         "Moneta da 2 centesimi"},
     Voce{"Label1",    etichetta,    0,  240, 8415, 495, "Calcola l'importo corrispondente alle seguenti soldelle :", {13.5, grassetto | corsivo}, centrato, "Calcola l'importo corrispondente alle seguenti soldelle"},
-    Voce{"Image24",   immagine,  2160, 2280,  705, 705, moneta(7),             {}, nascosto,                                         "Moneta da 1 cent"},
-    Voce{"Image23",   immagine,  2794, 1080,  705, 705, moneta(7),             {}, nascosto,                                         "Moneta da 1 cent"},
-    Voce{"Image20",   immagine,  5314, 1680,  705, 705, moneta(5),             {}, nascosto,                                         "Moneta da 5 cent"},
-    Voce{"Image19",   immagine,  4560, 1440,  705, 705, moneta(5),             {}, nascosto,                                         "Moneta da 5 cent"},
-    Voce{"Image18",   immagine,  4080, 2040,  705, 705, moneta(4),            {}, nascosto,                                         "Moneta da 10 cent"},
-    Voce{"Image17",   immagine,  3840, 1560,  705, 705, moneta(4),            {}, nascosto,                                         "Moneta da 10 cent"},
-    Voce{"Image16",   immagine,  3480, 2040,  705, 705, moneta(3),            {}, nascosto,                                         "Moneta da 20 cent"},
-    Voce{"Image15",   immagine,  3480, 1080,  705, 705, moneta(3),            {}, nascosto,                                         "Moneta da 20 cent"},
-    Voce{"Image14",   immagine,  2880, 2160,  705, 705, moneta(2),            {}, nascosto,                                         "Moneta da 50 cent"},
-    Voce{"Image13",   immagine,  3120, 1560,  705, 705, moneta(2),            {}, nascosto,                                         "Moneta da 50 cent"},
-    Voce{"Image12",   immagine,  2400, 1200,  705, 705, moneta(1),             {}, nascosto,                                         "Moneta da 1 euro"},
-    Voce{"Image11",   immagine,  2400, 1680,  705, 705, moneta(1),             {}, nascosto,                                         "Moneta da 1 euro"},
+    Voce{"Image24",   immagine,  2160, 2280,  705, 705, moneta(7),             {}, nascosto,                                         "Moneta da un centesimo"},
+    Voce{"Image23",   immagine,  2794, 1080,  705, 705, moneta(7),             {}, nascosto,                                         "Moneta da un centesimo"},
+    Voce{"Image20",   immagine,  5314, 1680,  705, 705, moneta(5),             {}, nascosto,                                         "Moneta da 5 centesimi"},
+    Voce{"Image19",   immagine,  4560, 1440,  705, 705, moneta(5),             {}, nascosto,                                         "Moneta da 5 centesimi"},
+    Voce{"Image18",   immagine,  4080, 2040,  705, 705, moneta(4),            {}, nascosto,                                         "Moneta da 10 centesimi"},
+    Voce{"Image17",   immagine,  3840, 1560,  705, 705, moneta(4),            {}, nascosto,                                         "Moneta da 10 centesimi"},
+    Voce{"Image16",   immagine,  3480, 2040,  705, 705, moneta(3),            {}, nascosto,                                         "Moneta da 20 centesimi"},
+    Voce{"Image15",   immagine,  3480, 1080,  705, 705, moneta(3),            {}, nascosto,                                         "Moneta da 20 centesimi"},
+    Voce{"Image14",   immagine,  2880, 2160,  705, 705, moneta(2),            {}, nascosto,                                         "Moneta da 50 centesimi"},
+    Voce{"Image13",   immagine,  3120, 1560,  705, 705, moneta(2),            {}, nascosto,                                         "Moneta da 50 centesimi"},
+    Voce{"Image12",   immagine,  2400, 1200,  705, 705, moneta(1),             {}, nascosto,                                         "Moneta da un euro"},
+    Voce{"Image11",   immagine,  2400, 1680,  705, 705, moneta(1),             {}, nascosto,                                         "Moneta da un euro"},
     Voce{"Image10",   immagine,  1800, 1800,  705, 705, moneta(0),             {}, nascosto,                                         "Moneta da 2 euro"},
     Voce{"Image9",    immagine,  1800, 1320,  705, 705, moneta(0),             {}, nascosto,                                         "Moneta da 2 euro"},
-    Voce{"Image22",   immagine,  4080,  960,  705, 705, moneta(6),             {}, nascosto,                                         "Moneta da 2 cent"},
+    Voce{"Image22",   immagine,  4080,  960,  705, 705, moneta(6),             {}, nascosto,                                         "Moneta da 2 centesimi"},
 };
 // clang-format on
 
@@ -134,13 +135,15 @@ constexpr int latoMoneta()
 }
 static_assert(latoMoneta() > 0);
 
-// The row of the named control, or nullptr.
-constexpr const Voce *voce(std::string_view nome)
+// Where the named control's row is in the table; voci.size() when it has
+// none. A position rather than a pointer: built with the sanitizers, GCC
+// cannot compare a pointer into the table with null in a constant expression.
+constexpr std::size_t posizione(std::string_view nome)
 {
-    for (const auto &v : voci)
-        if (std::string_view(v.nome) == nome)
-            return &v;
-    return nullptr;
+    std::size_t i = 0;
+    while (i < voci.size() && std::string_view(voci[i].nome) != nome)
+        ++i;
+    return i;
 }
 
 // Every control the drill reaches is in the table with the kind the window
@@ -151,9 +154,10 @@ constexpr bool comeLoVuoleIlDrill()
 {
     for (std::size_t i = 0; i < nomiControlli.size(); ++i) {
         const auto c = static_cast<Controllo>(i);
-        const Voce *v = voce(nome(c));
-        if (!v)
+        const std::size_t dove = posizione(nome(c));
+        if (dove == voci.size())
             return false;
+        const Voce *v = &voci[dove];
         Tipo atteso = c == Controllo::Command13 ? pulsante : campo;
         for (std::size_t k = 0; k < tagli.size(); ++k)
             if (c == tagli[k].primo || c == tagli[k].secondo) {
@@ -167,7 +171,7 @@ constexpr bool comeLoVuoleIlDrill()
     return true;
 }
 static_assert(comeLoVuoleIlDrill());
-static_assert(voce("Command13")->azione == Azione::ancora);
+static_assert(voci[posizione("Command13")].azione == Azione::ancora);
 static_assert(fatti::fileMonete.size() == tagli.size(), "one picture for each coin");
 static_assert(!fatti::latiGrandi.empty() &&
                   std::is_sorted(fatti::latiGrandi.begin(), fatti::latiGrandi.end()),

@@ -1,0 +1,112 @@
+// The fitting of a text to its box: a search over the sizes that asks a
+// bounded number of measurements, finds the size a step down one pixel at a
+// time finds, and keeps the longest entry the drill takes readable.
+#include "caratteri.h"
+#include "finestravera.h"
+
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QtTest>
+
+#include <cmath>
+
+using namespace soldelle;
+using namespace soldelle::prova;
+namespace d = soldelle::disposizione;
+
+namespace {
+
+// The fitting as it was first written, one pixel size down at a time: the
+// reference the search must agree with.
+int unPixelAllaVolta(QFont font, const QString &testo, int larghezza, int altezza)
+{
+    while (font.pixelSize() > 1) {
+        const QFontMetrics metriche(font);
+        if (metriche.horizontalAdvance(testo) <= larghezza && metriche.capHeight() <= altezza)
+            break;
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    return font.pixelSize();
+}
+
+} // namespace
+
+class TestCaratteri : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Every threshold from "nothing fits" to "the largest fits", from a
+    // start at either end, a little off and right, counting what the
+    // search asks.
+    void ricerca_data()
+    {
+        QTest::addColumn<int>("massimo");
+        QTest::newRow("una sola misura") << 1;
+        QTest::newRow("due misure") << 2;
+        QTest::newRow("il display a scala 1") << 23;
+        QTest::newRow("a tutto schermo, rapporto 2") << 300;
+    }
+    void ricerca()
+    {
+        QFETCH(int, massimo);
+        const int limite = 2 + 2 * int(std::ceil(std::log2(massimo)));
+        for (int soglia = 0; soglia <= massimo; ++soglia)
+            for (const int stima : {1, massimo, soglia - 3, soglia, soglia + 1, soglia + 7}) {
+                int domande = 0;
+                bool fuori = false;
+                const int trovata = caratteri::piuGrande(massimo, stima, [&](int misura) {
+                    ++domande;
+                    fuori = fuori || misura < 1 || misura > massimo;
+                    return misura <= soglia;
+                });
+                const QByteArray dove = QByteArray::number(soglia) + " from " + QByteArray::number(stima);
+                QVERIFY2(!fuori, dove);
+                QCOMPARE(trovata, std::max(soglia, 1));
+                QVERIFY2(domande <= limite, dove + " asked " + QByteArray::number(domande));
+                if (stima == soglia)
+                    QVERIFY2(domande <= 2, dove + " asked " + QByteArray::number(domande));
+            }
+    }
+
+    // With the window's real fonts, at each size the answer display has
+    // and for every length up to well past the entry's limit.
+    void comeUnPixelAllaVolta()
+    {
+        const auto &risposta = *std::find_if(d::voci.begin(), d::voci.end(),
+                                             [](const d::Voce &v) { return QByteArray(v.nome) == "Text3"; });
+        int confronti = 0;
+        for (const double s : {1.0, 1.5, 3.2}) {
+            const QFont font = caratteri::carattere(risposta.carattere, s);
+            for (const int larghezza : {1, 20, 113, 400})
+                for (const int altezza : {2, 12, 33, 120})
+                    for (int n = 1; n <= 40; n += 3) {
+                        const QString testo = QString(n, '8').replace(1, 1, ',');
+                        QCOMPARE(caratteri::misuraCheCiSta(font, testo, larghezza, altezza),
+                                 unPixelAllaVolta(font, testo, larghezza, altezza));
+                        ++confronti;
+                    }
+        }
+        QVERIFY(confronti > 500);
+    }
+
+    // Keys held far past the limit: the display keeps the twelve characters
+    // at a size that reads, not a line of one-pixel digits.
+    void rispostaLungaLeggibile()
+    {
+        Aperta w;
+        auto *display = w.f.findChild<QLineEdit *>("Text3");
+        QVERIFY(display);
+        QTest::keyClick(&w.f, '8');
+        const int piena = display->font().pixelSize();
+        for (int i = 0; i < 500; ++i)
+            QTest::keyClick(&w.f, '8');
+        QCOMPARE(display->text(), QString(int(lunghezzaMassima), '8'));
+        QVERIFY2(
+            display->font().pixelSize() * 2 >= piena,
+            qPrintable(
+                QStringLiteral("%1 px, %2 px for one digit").arg(display->font().pixelSize()).arg(piena)));
+    }
+};
+
+QTEST_MAIN(TestCaratteri)
+#include "tst_caratteri.moc"

@@ -1,0 +1,212 @@
+// What a screen reader says for the drill, as words and as sounds: the coin
+// lists, the pictures' names, the entry read back after a correction, and
+// the phonemes an Italian synthesizer (espeak-ng) makes of them. No window.
+#include "disposizione.h"
+#include "elenco.h"
+#include "finestrafinta.h"
+
+#include <QProcess>
+#include <QtTest>
+
+using namespace soldelle;
+using namespace soldelle::prova;
+
+namespace {
+
+Pezzi pezziDi(const Serie &serie)
+{
+    Pezzi pezzi;
+    for (int k = 1; k <= 8; ++k)
+        pezzi[k] = std::int16_t(serie[std::size_t(k - 1)]);
+    return pezzi;
+}
+
+// A drill over a fake window whose every set is the given one.
+struct Banco {
+    explicit Banco(Serie serie = {1, 1, 0, 0, 0, 0, 0, 0})
+        : esercizio(finestra, ",", std::make_unique<CasoFisso>(std::vector<Serie>{serie}))
+    {
+        esercizio.nuovoTurno();
+    }
+    void scrivi(const std::string &tasti)
+    {
+        for (const char c : tasti)
+            esercizio.digita(c);
+    }
+    FinestraFinta finestra;
+    Esercizio esercizio;
+};
+
+// The phonemes espeak-ng makes of a text in Italian, its clauses on one line.
+QString fonemi(const QString &testo)
+{
+    QProcess espeak;
+    espeak.start(QStringLiteral("espeak-ng"), {"-v", "it", "-q", "-x", testo});
+    if (!espeak.waitForFinished(10000) || espeak.exitStatus() != QProcess::NormalExit ||
+        espeak.exitCode() != 0)
+        return QStringLiteral("(espeak-ng failed: %1)").arg(espeak.errorString());
+    return QString::fromUtf8(espeak.readAllStandardOutput()).simplified();
+}
+
+QString daUna(std::size_t posto)
+{
+    Serie serie{};
+    serie[posto] = 1;
+    return QString::fromStdString(elencoMonete(pezziDi(serie)));
+}
+
+} // namespace
+
+class TestParlato : public QObject {
+    Q_OBJECT
+
+private slots:
+    void elenco_data()
+    {
+        QTest::addColumn<Serie>("serie");
+        QTest::addColumn<QString>("detto");
+        // One of each coin: "una" and "un", never the digit 1, and whole words.
+        QTest::newRow("una da 2 euro") << Serie{1, 0, 0, 0, 0, 0, 0, 0} << "Una moneta da 2 euro";
+        QTest::newRow("una da un euro") << Serie{0, 1, 0, 0, 0, 0, 0, 0} << "Una moneta da un euro";
+        QTest::newRow("una da 50 centesimi") << Serie{0, 0, 1, 0, 0, 0, 0, 0} << "Una moneta da 50 centesimi";
+        QTest::newRow("una da 20 centesimi") << Serie{0, 0, 0, 1, 0, 0, 0, 0} << "Una moneta da 20 centesimi";
+        QTest::newRow("una da 10 centesimi") << Serie{0, 0, 0, 0, 1, 0, 0, 0} << "Una moneta da 10 centesimi";
+        QTest::newRow("una da 5 centesimi") << Serie{0, 0, 0, 0, 0, 1, 0, 0} << "Una moneta da 5 centesimi";
+        QTest::newRow("una da 2 centesimi") << Serie{0, 0, 0, 0, 0, 0, 1, 0} << "Una moneta da 2 centesimi";
+        QTest::newRow("una da un centesimo") << Serie{0, 0, 0, 0, 0, 0, 0, 1} << "Una moneta da un centesimo";
+        QTest::newRow("due da un euro") << Serie{0, 2, 0, 0, 0, 0, 0, 0} << "2 monete da un euro";
+        QTest::newRow("due da un centesimo") << Serie{0, 0, 0, 0, 0, 0, 0, 2} << "2 monete da un centesimo";
+        // Only the first word of the list takes the capital.
+        QTest::newRow("una dopo due")
+            << Serie{0, 0, 2, 0, 0, 0, 0, 1} << "2 monete da 50 centesimi, una moneta da un centesimo";
+        QTest::newRow("una dopo una")
+            << Serie{0, 1, 0, 0, 0, 0, 1, 0} << "Una moneta da un euro, una moneta da 2 centesimi";
+        QTest::newRow("nessuna") << Serie{} << "Nessuna moneta";
+    }
+    void elenco()
+    {
+        QFETCH(Serie, serie);
+        QFETCH(QString, detto);
+        QCOMPARE(QString::fromStdString(elencoMonete(pezziDi(serie))), detto);
+    }
+
+    void nomiDelleImmagini()
+    {
+        // A picture is named as its coin is said in the lists.
+        int viste = 0;
+        for (const auto &voce : disposizione::voci) {
+            if (voce.tipo != disposizione::immagine)
+                continue;
+            const auto taglio = std::find_if(tagli.begin(), tagli.end(), [&](const Taglio &t) {
+                return nome(t.primo) == voce.nome || nome(t.secondo) == voce.nome;
+            });
+            QVERIFY2(taglio != tagli.end(), voce.nome);
+            QCOMPARE(QString::fromUtf8(voce.accessibile),
+                     QStringLiteral("Moneta da %1").arg(QString::fromStdString(valoreDetto(*taglio))));
+            ++viste;
+        }
+        QCOMPARE(viste, int(2 * tagli.size()));
+    }
+
+    void lettura_data()
+    {
+        QTest::addColumn<QString>("risposta");
+        QTest::addColumn<QString>("detto");
+        QTest::newRow("vuota") << ""
+                               << "Risposta vuota";
+        QTest::newRow("numero intero") << "12"
+                                       << "Risposta 12";
+        QTest::newRow("decimali") << "2,5"
+                                  << "Risposta 2 virgola 5";
+        // A synthesizer is silent for a comma at either end of a number.
+        QTest::newRow("virgola in fondo") << "2,"
+                                          << "Risposta 2 virgola";
+        QTest::newRow("virgola in testa") << ",5"
+                                          << "Risposta virgola 5";
+        QTest::newRow("solo la virgola") << ","
+                                         << "Risposta virgola";
+        QTest::newRow("due virgole") << "1,,5"
+                                     << "Risposta 1 virgola virgola 5";
+        // Zeros in front count for the drill, so they stay in the digits.
+        QTest::newRow("zeri in testa") << "0,07"
+                                       << "Risposta 0 virgola 07";
+    }
+    void lettura()
+    {
+        QFETCH(QString, risposta);
+        QFETCH(QString, detto);
+        QCOMPARE(QString::fromStdString(letturaRisposta(risposta.toStdString())), detto);
+    }
+
+    void rilettura()
+    {
+        // Each correction is read back once with what the entry now holds;
+        // typing, answering and restarting are not.
+        Banco banco;
+        banco.scrivi("12,");
+        QVERIFY(banco.finestra.letture.empty());
+        banco.esercizio.cancella();
+        banco.esercizio.cancella();
+        QCOMPARE(banco.finestra.letture, (std::vector<std::string>{"Risposta 12", "Risposta 1"}));
+        banco.esercizio.svuota();
+        QCOMPARE(banco.finestra.letture.back(), "Risposta vuota");
+        // Nothing left to take back: the learner still hears that.
+        banco.esercizio.cancella();
+        QCOMPARE(banco.finestra.letture.size(), std::size_t(4));
+        QCOMPARE(banco.finestra.letture.back(), "Risposta vuota");
+
+        banco.finestra.letture.clear();
+        banco.finestra.durantePausa = [&] {
+            banco.esercizio.cancella();
+            banco.esercizio.svuota();
+        };
+        banco.scrivi("3");
+        banco.esercizio.verifica();
+        banco.finestra.durantePausa = nullptr;
+        for (int n = 0; n < 9; ++n) {
+            banco.scrivi("99");
+            banco.esercizio.verifica();
+        }
+        banco.esercizio.ricomincia();
+        QVERIFY(banco.finestra.letture.empty());
+    }
+
+    void pronuncia_data()
+    {
+        // Phonemes in espeak-ng's notation: ' stresses the next syllable,
+        // tS is the c of "centesimo". The coin's "una" and "un" must not come
+        // out as the masculine numeral 'uno, nor "cent" as a clipped tS'ent.
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<QStringList>("suoni");
+        QTest::newRow("una da un euro") << daUna(1) << QStringList{"Una mon'eta", "Un 'EURo"};
+        QTest::newRow("una da un centesimo") << daUna(7) << QStringList{"Una mon'eta", "Un tSent'Ezimo"};
+        QTest::newRow("due da 50 centesimi")
+            << QString::fromStdString(elencoMonete(pezziDi({0, 0, 2, 0, 0, 0, 0, 0})))
+            << QStringList{"d'ue mon'ete", "tSinkw'anta tSent'EzimI"};
+        QTest::newRow("nessuna") << QString::fromStdString(elencoMonete(Pezzi{}))
+                                 << QStringList{"ness,Una mon'eta"};
+        for (std::size_t posto = 0; posto < tagli.size(); ++posto)
+            for (const auto &voce : disposizione::voci)
+                if (voce.tipo == disposizione::immagine && nome(tagli[posto].primo) == voce.nome)
+                    QTest::addRow("immagine %s", voce.nome)
+                        << QString::fromUtf8(voce.accessibile)
+                        << QStringList{"mon'eta da", tagli[posto].centesimi < 100 ? "tSent'Ezim" : "'EURo"};
+        QTest::newRow("virgola in fondo")
+            << QString::fromStdString(letturaRisposta("2,")) << QStringList{"d'ue v'i;@-*gola"};
+        QTest::newRow("risposta vuota")
+            << QString::fromStdString(letturaRisposta("")) << QStringList{"isp'osta vU'Ota"};
+    }
+    void pronuncia()
+    {
+        QFETCH(QString, testo);
+        QFETCH(QStringList, suoni);
+        const auto detto = fonemi(testo);
+        for (const auto &suono : suoni)
+            QVERIFY2(detto.contains(suono), qPrintable(testo + " -> " + detto));
+        for (const auto sbagliato : {"'uno", "tS'ent"})
+            QVERIFY2(!detto.contains(QLatin1String(sbagliato)), qPrintable(testo + " -> " + detto));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestParlato)
+#include "tst_parlato.moc"

@@ -1,0 +1,197 @@
+// The window as the eye finds it, measured on its rendered pixels: the ring
+// around the control with the focus, from the start and at every size; the
+// focus going to "Ancora" with the verdict; the text fields' frames under a
+// light, a dark and a high-contrast palette; and the window's icon and
+// desktop entry.
+#include "contorni.h"
+#include "finestravera.h"
+
+#include <QApplication>
+#include <QFocusFrame>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QtTest>
+
+#include <cmath>
+
+using namespace soldelle;
+using namespace soldelle::prova;
+using soldelle::contorni::contrasto;
+
+namespace {
+
+enum class Tavolozza { predefinita, scura, contrastoAlto };
+
+QPalette tavolozza(Tavolozza t, const QPalette &predefinita)
+{
+    switch (t) {
+    case Tavolozza::predefinita: return predefinita;
+    case Tavolozza::scura: {
+        QPalette p(QColor(0x35, 0x35, 0x35));
+        p.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
+        p.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
+        return p;
+    }
+    case Tavolozza::contrastoAlto: {
+        // Black, white and yellow, as the desktops' high-contrast themes.
+        QPalette p(Qt::white, Qt::black);
+        for (const auto ruolo : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::AlternateBase})
+            p.setColor(ruolo, Qt::black);
+        for (const auto ruolo : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            p.setColor(ruolo, Qt::white);
+        p.setColor(QPalette::Highlight, Qt::yellow);
+        p.setColor(QPalette::HighlightedText, Qt::black);
+        return p;
+    }
+    }
+    return predefinita;
+}
+
+QImage foto(QWidget &w)
+{
+    QCoreApplication::processEvents();
+    return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QColor punto(const QImage &foto, QPoint p)
+{
+    return QColor(foto.pixel(p));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Tavolozza)
+
+class TestVista : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { predefinita = QApplication::palette(); }
+    void cleanup() { QApplication::setPalette(predefinita); }
+
+    void anello_data()
+    {
+        QTest::addColumn<Tavolozza>("colori");
+        QTest::addColumn<QSize>("misura");
+        const QSize progetto(fatti::larghezzaPixel, fatti::altezzaPixel), schermo(1920, 1080);
+        QTest::newRow("misura di progetto") << Tavolozza::predefinita << progetto;
+        QTest::newRow("schermo intero") << Tavolozza::predefinita << schermo;
+        QTest::newRow("scura") << Tavolozza::scura << progetto;
+        QTest::newRow("contrasto alto") << Tavolozza::contrastoAlto << progetto;
+        QTest::newRow("contrasto alto a schermo intero") << Tavolozza::contrastoAlto << schermo;
+    }
+    void anello()
+    {
+        // From the start, before any key: every pixel of a band 2 pixels
+        // wide at the design size, and as much wider as the layout grows,
+        // changes by at least 3 : 1 between "9" with and without the focus.
+        QFETCH(Tavolozza, colori);
+        QFETCH(QSize, misura);
+        QApplication::setPalette(tavolozza(colori, predefinita));
+        Aperta w;
+        w.f.resize(misura);
+        auto *nove = tastoPer(w.f, QLatin1Char('9'));
+        QCOMPARE(w.f.focusWidget(), nove);
+        const auto conFuoco = foto(w.f);
+        tastoPer(w.f, QLatin1Char('0'))->setFocus();
+        const auto senza = foto(w.f);
+
+        const int spessore = std::max(2, int(std::floor(2 * w.f.scala())));
+        const QRect r = nove->geometry();
+        const QRect fuori = r.adjusted(-spessore, -spessore, spessore, spessore);
+        double minimo = 21;
+        for (int y = fuori.top(); y <= fuori.bottom(); ++y)
+            for (int x = fuori.left(); x <= fuori.right(); ++x)
+                if (!r.contains(x, y))
+                    minimo = std::min(minimo, contrasto(punto(conFuoco, {x, y}), punto(senza, {x, y})));
+        qInfo("ring %d px at scale %.2f: %.2f : 1 against what it covers", spessore, w.f.scala(), minimo);
+        QVERIFY2(minimo >= contorni::contrastoMinimo, qPrintable(QString::number(minimo)));
+    }
+
+    void fuocoAlGiudizio()
+    {
+        // The verdict brings the focus, and the ring, to "Ancora"; the new
+        // game it starts hides it, and the ring leaves with it.
+        Aperta w;
+        w.f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.f));
+        auto *ancora = w.f.findChild<QPushButton *>("Command13");
+        auto *anello = w.f.findChild<QFocusFrame *>();
+        QVERIFY(anello);
+        for (int i = 0; i < 10; ++i) {
+            QCOMPARE(QApplication::focusWidget() == ancora, false);
+            QVERIFY(digita(w.f, QStringLiteral("9")));
+            QTest::mouseClick(w.f.findChild<QPushButton *>("Command1"), Qt::LeftButton);
+            QVERIFY(finePausa(w.f));
+        }
+        QVERIFY(ancora->isVisible());
+        QCOMPARE(QApplication::focusWidget(), ancora);
+        QCOMPARE(anello->widget(), ancora);
+        QVERIFY(anello->isVisible());
+        QTest::mouseClick(ancora, Qt::LeftButton);
+        QVERIFY(!ancora->isVisible());
+        QVERIFY(QApplication::focusWidget() && QApplication::focusWidget()->isVisible());
+        QCOMPARE(anello->widget(), QApplication::focusWidget());
+    }
+
+    void cornici_data()
+    {
+        QTest::addColumn<Tavolozza>("colori");
+        QTest::newRow("predefinita") << Tavolozza::predefinita;
+        QTest::newRow("scura") << Tavolozza::scura;
+        QTest::newRow("contrasto alto") << Tavolozza::contrastoAlto;
+    }
+    void cornici()
+    {
+        // Each side of every framed field, against the window just outside.
+        QFETCH(Tavolozza, colori);
+        Aperta w;
+        // Changed while the program runs, as a desktop theme changes.
+        QApplication::setPalette(tavolozza(colori, predefinita));
+        for (const auto c : {Controllo::Text2, Controllo::Text7})
+            w.f.mostra(c, true);
+        const auto vista = foto(w.f);
+        for (const char *nome : {"Text2", "Text3", "Text5", "Text6", "Text7"}) {
+            const QRect r = w.f.findChild<QLineEdit *>(nome)->geometry();
+            const QPoint c = r.center();
+            const std::pair<QPoint, QPoint> lati[] = {
+                {{r.left(), c.y()}, {r.left() - 1, c.y()}},
+                {{r.right(), c.y()}, {r.right() + 1, c.y()}},
+                {{c.x(), r.top()}, {c.x(), r.top() - 1}},
+                {{c.x(), r.bottom()}, {c.x(), r.bottom() + 1}},
+            };
+            double minimo = 21;
+            for (const auto &[cornice, finestra] : lati)
+                minimo = std::min(minimo, contrasto(punto(vista, cornice), punto(vista, finestra)));
+            qInfo("%s: frame %s on window %s, %.2f : 1", nome, qPrintable(punto(vista, lati[0].first).name()),
+                  qPrintable(punto(vista, lati[0].second).name()), minimo);
+            QVERIFY2(minimo >= contorni::contrastoMinimo, nome);
+        }
+    }
+
+    void icona()
+    {
+        // Every size of the icon the package installs, pixel for pixel, and
+        // the name of the desktop entry that goes with the window.
+        Form1 f;
+        const auto icona = f.windowIcon();
+        for (const int lato : fatti::latiIcone) {
+            const QSize misura(lato, lato);
+            QVERIFY2(icona.availableSizes().contains(misura), qPrintable(QString::number(lato)));
+            const QImage file(
+                QStringLiteral(SOLDELLE_ASSETS "/icons/hicolor/%1x%1/apps/soldelle.png").arg(lato));
+            QVERIFY(!file.isNull());
+            QCOMPARE(icona.pixmap(misura).toImage().convertToFormat(QImage::Format_ARGB32),
+                     file.convertToFormat(QImage::Format_ARGB32));
+        }
+        QCOMPARE(QGuiApplication::desktopFileName(), QString::fromLatin1(fatti::idApplicazione));
+        QVERIFY(
+            QFileInfo::exists(QStringLiteral(SOLDELLE_PACKAGING "/%1.desktop").arg(fatti::idApplicazione)));
+    }
+
+private:
+    QPalette predefinita;
+};
+
+QTEST_MAIN(TestVista)
+#include "tst_vista.moc"

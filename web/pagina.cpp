@@ -1,0 +1,249 @@
+#include "pagina.h"
+
+#include "disposizione.h"
+#include "tasti.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstring>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+namespace soldelle {
+
+namespace d = disposizione;
+using emscripten::val;
+
+namespace {
+
+// The one code point of a UTF-8 text, or 0 when it has none or several: a
+// key's name ("Enter", "Shift") is longer than one character.
+char32_t unico(const std::string &testo)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(testo.data());
+    const std::size_t n = testo.size();
+    if (n == 0)
+        return 0;
+    std::size_t lunghezza = p[0] < 0x80         ? 1
+                            : (p[0] >> 5) == 6  ? 2
+                            : (p[0] >> 4) == 14 ? 3
+                            : (p[0] >> 3) == 30 ? 4
+                                                : 0;
+    if (lunghezza == 0 || lunghezza != n)
+        return 0;
+    if (lunghezza == 1)
+        return p[0];
+    char32_t c = p[0] & (0x7F >> lunghezza);
+    for (std::size_t i = 1; i < n; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+        c = (c << 6) | (p[i] & 0x3F);
+    }
+    return c;
+}
+
+// The named control's row, or nullptr.
+const d::Voce *voce(std::string_view nome)
+{
+    const std::size_t i = d::posizione(nome);
+    return i < d::voci.size() ? &d::voci[i] : nullptr;
+}
+
+Pagina *pagina = nullptr;
+
+EM_BOOL allaTastiera(int, const EmscriptenKeyboardEvent *e, void *)
+{
+    unsigned modificatori = 0;
+    if (e->ctrlKey)
+        modificatori |= tasti::ctrl;
+    if (e->altKey)
+        modificatori |= tasti::alt;
+    if (e->metaKey)
+        modificatori |= tasti::meta;
+    const bool tastierino = e->location == DOM_KEY_LOCATION_NUMPAD;
+    // Taken keys do nothing else: Enter does not also click the focused button.
+    return pagina->tasto(e->key, tastierino, modificatori);
+}
+
+EM_BOOL alClic(int, const EmscriptenMouseEvent *, void *nome)
+{
+    pagina->clic(static_cast<const char *>(nome));
+    return false;
+}
+
+void allaFinePausa(void *)
+{
+    pagina->finePausa();
+}
+
+} // namespace
+
+std::string separatoreDelBrowser()
+{
+    const val lingua = val::global("navigator")["language"];
+    const val parti = val::global("Intl")["NumberFormat"].new_(lingua).call<val>("formatToParts", 1.5);
+    const int n = parti["length"].as<int>();
+    for (int i = 0; i < n; ++i)
+        if (parti[i]["type"].as<std::string>() == "decimal")
+            return parti[i]["value"].as<std::string>();
+    return ",";
+}
+
+Pagina::Pagina(const std::string &separatore)
+    : documento(val::global("document")), esercizio_(*this, separatore)
+{
+}
+
+val Pagina::elemento(Controllo c) const
+{
+    return documento.call<val>("getElementById", std::string(nome(c)));
+}
+
+void Pagina::scrivi(Controllo c, const std::string &testo)
+{
+    testi[static_cast<std::size_t>(c)] = testo;
+    // The expected amount stays here: no element, no attribute holds it.
+    if (c == Controllo::Text1)
+        return;
+    elemento(c).set("value", testo);
+}
+
+std::string Pagina::leggi(Controllo c) const
+{
+    return testi[static_cast<std::size_t>(c)];
+}
+
+void Pagina::mostra(Controllo c, bool visibile)
+{
+    if (c == Controllo::Text1)
+        return;
+    elemento(c).set("hidden", !visibile);
+    // The feedback and the verdict are spoken as they appear.
+    if (visibile && (c == Controllo::Text2 || c == Controllo::Text7))
+        annuncia("avviso", leggi(c));
+}
+
+void Pagina::attesa(std::function<void()> poi)
+{
+    // The browser cannot wait inside a handler; its timer calls back. A page
+    // that is closed meanwhile runs nothing more.
+    dopoPausa = std::move(poi);
+    emscripten_set_timeout(allaFinePausa, millisecondiPausa, nullptr);
+}
+
+void Pagina::finePausa()
+{
+    if (auto poi = std::exchange(dopoPausa, nullptr))
+        poi();
+}
+
+void Pagina::annunciaMonete(const std::string &elenco)
+{
+    // Read again on demand with the entry display, where the answer goes.
+    elemento(Controllo::Text3).call<void>("setAttribute", std::string("aria-description"), elenco);
+    annuncia("annuncio", elenco);
+}
+
+void Pagina::annunciaRisposta(const std::string &lettura)
+{
+    // Polite, like the coins: after whatever is being said.
+    annuncia("annuncio", lettura);
+}
+
+void Pagina::annuncia(const char *regione, const std::string &testo)
+{
+    // A new text node each time: the same words twice are spoken twice.
+    documento.call<val>("getElementById", std::string(regione))
+        .call<void>("replaceChildren", documento.call<val>("createTextNode", testo));
+}
+
+void Pagina::premuto(const char *nome)
+{
+    // The key's button shows pressed for a moment, as under a click.
+    val pulsante = documento.call<val>("getElementById", std::string(nome));
+    pulsante["classList"].call<void>("add", std::string("premuto"));
+    emscripten_set_timeout(
+        [](void *p) {
+            val::global("document")
+                .call<val>("getElementById", std::string(static_cast<const char *>(p)))["classList"]
+                .call<void>("remove", std::string("premuto"));
+        },
+        120, const_cast<char *>(nome));
+}
+
+bool Pagina::tasto(const std::string &chiave, bool tastierino, unsigned modificatori)
+{
+    auto nome = tasti::Nome::altro;
+    if (chiave == "Enter")
+        nome = tasti::Nome::invio;
+    else if (chiave == "Backspace")
+        nome = tasti::Nome::indietro;
+    else if (chiave == "Escape")
+        nome = tasti::Nome::esci;
+    else if (tastierino && (chiave == "." || chiave == "," || chiave == "Decimal" || chiave == "Separator"))
+        // The keypad's decimal key, whichever character the layout gives it.
+        nome = tasti::Nome::decimale;
+    const auto t = tasti::perIlGioco(nome, unico(chiave), modificatori);
+    if (!t)
+        return false;
+    // Taken but ignored in the pause, as clicks are there.
+    if (esercizio_.inPausa())
+        return true;
+    switch (t->comando) {
+    case tasti::Comando::digita:
+        for (const auto &v : d::voci)
+            if (v.azione == d::Azione::tasto && v.tasto == t->carattere)
+                premuto(v.nome);
+        esercizio_.digita(t->carattere);
+        break;
+    case tasti::Comando::cancella:
+        for (const auto &v : d::voci)
+            if (v.azione == d::Azione::cancella)
+                premuto(v.nome);
+        esercizio_.cancella();
+        break;
+    case tasti::Comando::svuota: esercizio_.svuota(); break;
+    case tasti::Comando::conferma:
+        for (const auto &v : d::voci)
+            if (v.azione == d::Azione::ok)
+                premuto(v.nome);
+        esercizio_.verifica();
+        break;
+    }
+    return true;
+}
+
+void Pagina::clic(const char *nome)
+{
+    const d::Voce *v = voce(nome);
+    if (!v)
+        return;
+    switch (v->azione) {
+    case d::Azione::tasto: esercizio_.digita(v->tasto); break;
+    case d::Azione::ok: esercizio_.verifica(); break;
+    case d::Azione::cancella: esercizio_.cancella(); break;
+    case d::Azione::ancora: esercizio_.ricomincia(); break;
+    case d::Azione::nessuna: break;
+    }
+}
+
+} // namespace soldelle
+
+int main()
+{
+    using namespace soldelle;
+    static Pagina finestra(separatoreDelBrowser());
+    pagina = &finestra;
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, false, allaTastiera);
+    // Mouse, touch and pen alike end in a click, as does a screen reader's
+    // activation of the button.
+    for (const auto &v : disposizione::voci)
+        if (v.tipo == disposizione::pulsante) {
+            const std::string selettore = std::string("#") + v.nome;
+            emscripten_set_click_callback(selettore.c_str(), const_cast<char *>(v.nome), false, alClic);
+        }
+    finestra.esercizio().nuovoTurno();
+    return 0;
+}

@@ -1,0 +1,58 @@
+// The drill's window as a web page: the elements the page's HTML already
+// holds (written from the layout table by guscio), driven over the DOM. The
+// page keeps every field's text in its own memory and writes the visible ones
+// into their elements; the expected amount goes into no element at all, so
+// neither the document nor its accessible tree ever holds it. Keys come from
+// the document, clicks and taps from the buttons, the pause from a browser
+// timer; judging and counting are the drill's.
+#pragma once
+
+#include "esercizio.h"
+#include "finestra.h"
+
+#include <emscripten/val.h>
+
+#include <array>
+#include <functional>
+#include <string>
+
+namespace soldelle {
+
+class Pagina final : public Finestra {
+public:
+    explicit Pagina(const std::string &separatore);
+    Pagina(const Pagina &) = delete;
+    Pagina &operator=(const Pagina &) = delete;
+
+    void scrivi(Controllo campo, const std::string &testo) override;
+    std::string leggi(Controllo campo) const override;
+    void mostra(Controllo controllo, bool visibile) override;
+    void attesa(std::function<void()> poi) override;
+    void annunciaMonete(const std::string &elenco) override;
+    void annunciaRisposta(const std::string &lettura) override;
+
+    Esercizio &esercizio() { return esercizio_; }
+
+    // Runs a key press from the document; true when the key was the drill's
+    // (also during the pause, when it is taken and ignored).
+    bool tasto(const std::string &chiave, bool tastierino, unsigned modificatori);
+    // A click or tap on the named button of the layout.
+    void clic(const char *nome);
+
+    void finePausa();
+
+private:
+    emscripten::val elemento(Controllo c) const;
+    void annuncia(const char *regione, const std::string &testo);
+    void premuto(const char *nome);
+
+    emscripten::val documento;
+    std::array<std::string, nomiControlli.size()> testi;
+    std::function<void()> dopoPausa;
+    Esercizio esercizio_;
+};
+
+// The decimal separator of the browser's language.
+std::string separatoreDelBrowser();
+
+} // namespace soldelle

@@ -1,0 +1,132 @@
+#include "contorni.h"
+
+#include <QPainter>
+#include <QStyleOption>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace soldelle::contorni {
+
+namespace {
+
+double luminanza(const QColor &c)
+{
+    const auto lineare = [](double v) {
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lineare(c.redF()) + 0.7152 * lineare(c.greenF()) + 0.0722 * lineare(c.blueF());
+}
+
+bool spicca(const QColor &c, std::initializer_list<QColor> vicini)
+{
+    return std::all_of(vicini.begin(), vicini.end(),
+                       [&](const QColor &v) { return contrasto(c, v) >= contrastoMinimo; });
+}
+
+// The colours of what lies around a widget, its parent's: a disabled field
+// sits on the same window as any other, and its frame must show as much.
+QPalette intornoA(const QWidget *widget, const QStyleOption &opzione)
+{
+    return widget && widget->parentWidget() ? widget->parentWidget()->palette() : opzione.palette;
+}
+
+// A band of width w just inside r.
+void bordo(QPainter &pittore, const QRect &r, int w, const QColor &colore)
+{
+    pittore.fillRect(QRect(r.left(), r.top(), r.width(), w), colore);
+    pittore.fillRect(QRect(r.left(), r.bottom() - w + 1, r.width(), w), colore);
+    pittore.fillRect(QRect(r.left(), r.top() + w, w, r.height() - 2 * w), colore);
+    pittore.fillRect(QRect(r.right() - w + 1, r.top() + w, w, r.height() - 2 * w), colore);
+}
+
+} // namespace
+
+double contrasto(const QColor &a, const QColor &b)
+{
+    const double la = luminanza(a), lb = luminanza(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor distinto(const QColor &sfondo, const QColor &inchiostro, std::initializer_list<QColor> vicini)
+{
+    // The softest frame that still does its work: the same shade a theme
+    // would pick, only as far from the window as the minimum asks.
+    constexpr int passi = 64;
+    const auto tinta = [&](int k) {
+        const auto mescola = [k](int a, int b) { return a + ((b - a) * k + passi / 2) / passi; };
+        return QColor(mescola(sfondo.red(), inchiostro.red()), mescola(sfondo.green(), inchiostro.green()),
+                      mescola(sfondo.blue(), inchiostro.blue()));
+    };
+    const std::initializer_list<QColor> soloSfondo{sfondo};
+    for (const auto quali : {vicini, soloSfondo})
+        for (int k = 0; k <= passi; ++k)
+            if (const auto c = tinta(k); spicca(c, quali))
+                return c;
+    return contrasto(Qt::black, sfondo) >= contrasto(Qt::white, sfondo) ? QColor(Qt::black)
+                                                                        : QColor(Qt::white);
+}
+
+int spessoreCornice(double s)
+{
+    return std::max(1, int(std::lround(s)));
+}
+
+int spessoreAnello(double s)
+{
+    return std::max(2, int(std::lround(2 * s)));
+}
+
+void Stile::setScala(double s)
+{
+    scala_ = s;
+}
+
+void Stile::drawPrimitive(PrimitiveElement elemento, const QStyleOption *opzione, QPainter *pittore,
+                          const QWidget *widget) const
+{
+    // A field with a frame: its base, and a frame of its own, square and
+    // solid, where a theme's soft grey line would fade into a dark or a
+    // high-contrast window.
+    if (const auto *cornice = qstyleoption_cast<const QStyleOptionFrame *>(opzione);
+        elemento == PE_PanelLineEdit && cornice && cornice->lineWidth > 0) {
+        const auto base = opzione->palette.color(QPalette::Base);
+        const auto intorno = intornoA(widget, *opzione);
+        const auto sfondo = intorno.color(QPalette::Window);
+        pittore->fillRect(opzione->rect, base);
+        bordo(*pittore, opzione->rect, spessoreCornice(scala_),
+              distinto(sfondo, intorno.color(QPalette::WindowText), {sfondo, base}));
+        return;
+    }
+    QProxyStyle::drawPrimitive(elemento, opzione, pittore, widget);
+}
+
+int Stile::pixelMetric(PixelMetric misura, const QStyleOption *opzione, const QWidget *widget) const
+{
+    if (misura == PM_FocusFrameHMargin || misura == PM_FocusFrameVMargin)
+        return spessoreAnello(scala_);
+    return QProxyStyle::pixelMetric(misura, opzione, widget);
+}
+
+QColor Anello::colore(const QWidget *finestra)
+{
+    // The desktop's own focus colour where it stands out from both the
+    // window and a button's face; its text colour otherwise.
+    const auto tavolozza = finestra->palette();
+    const auto sfondo = tavolozza.color(QPalette::Window);
+    const auto faccia = tavolozza.color(QPalette::Button);
+    for (const auto ruolo : {QPalette::Highlight, QPalette::WindowText})
+        if (const auto c = tavolozza.color(ruolo); spicca(c, {sfondo, faccia}))
+            return c;
+    return distinto(sfondo, tavolozza.color(QPalette::WindowText), {sfondo, faccia});
+}
+
+void Anello::paintEvent(QPaintEvent *)
+{
+    QPainter pittore(this);
+    bordo(pittore, rect(), style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this),
+          colore(window()));
+}
+
+} // namespace soldelle::contorni
