@@ -9,8 +9,6 @@ set -euo pipefail
 pacchetti=(
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     nsis wine64
-    # Wine's own fonts, "MS Sans Serif" among them, as a Windows desktop has them.
-    fonts-wine
     cmake ninja-build perl python3 dpkg-dev
     qt6-base-dev qt6-base-dev-tools
     xvfb xauth xdotool imagemagick x11-utils

@@ -22,8 +22,8 @@ namespace d = disposizione;
 namespace {
 
 // The correction key draws its arrow instead of writing "←": not every font
-// has that glyph (Windows' "MS Sans Serif" has none, nor has the font wine
-// offers), and a missing one shows as a box or a dash. The text stays the
+// has that glyph (Windows' "MS Sans Serif" has none), and a missing one
+// shows as a box or a dash. The text stays the
 // button's, for the fitting of its font and for whoever reads it; the arrow
 // is sized by that font and drawn in its colour.
 class TastoFreccia : public QPushButton {
