@@ -2,6 +2,8 @@
 BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
+# What a target adds to the configure step: `test` asks for every target.
+OPZIONI =
 
 .PHONY: deps configure build run test web screenshot install package bench assets rese clean format windows test-windows
 
@@ -9,7 +11,7 @@ deps:
 	@bash scripts/install-deps.sh
 
 configure: deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) $(OPZIONI) $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -20,15 +22,14 @@ run: build
 # Every test: with the picture generator and the benchmark programs built,
 # CTest also redraws assets/ and compares it byte for byte.
 # The web page's tests in Chromium among them.
-test: deps
-	cmake -S . -B $(BUILD) -DSOLDELLE_TOOLS=ON -DSOLDELLE_BENCH=ON -DSOLDELLE_WEB=ON $(CMAKE_FLAGS)
-	cmake --build $(BUILD) -j $(JOBS)
+test: OPZIONI = -DSOLDELLE_TOOLS=ON -DSOLDELLE_BENCH=ON -DSOLDELLE_WEB=ON
+test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # The drill as one web page: $(BUILD)/web/soldelle.html, which opens from
 # file:// in any browser and needs nothing else.
-web: deps
-	cmake -S . -B $(BUILD) -DSOLDELLE_WEB=ON $(CMAKE_FLAGS)
+web screenshot: OPZIONI = -DSOLDELLE_WEB=ON
+web: configure
 	cmake --build $(BUILD) -j $(JOBS) --target pagina
 
 # The real program in a virtual X server, and the web page in Chromium,
@@ -44,9 +45,9 @@ install: build
 package: build
 	bash scripts/package.sh $(BUILD)
 
-# Start-up, memory, pause and click figures, written to docs/performance.md.
+# Start-up, memory, pause, click and key figures, written to docs/performance.md.
 bench: deps
-	bash scripts/bench.sh
+	BENCH_BUILD=$(BUILD)-bench bash scripts/bench.sh
 
 # Redraws the coin pictures in assets/ (they are committed; the build only embeds them).
 assets: deps
@@ -76,5 +77,7 @@ test-windows: windows
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
+# Every build folder the commands here and CI make: CI's sanitizer build is
+# BUILD=$(BUILD)-asan.
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BUILD)-tools $(BUILD)-bench $(BUILD)-asan

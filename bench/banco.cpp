@@ -87,10 +87,10 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject *oggetto, QEvent *evento) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (evento->type() == QEvent::Paint && !visto && oggetto->isWidgetType() &&
-            static_cast<QWidget *>(oggetto)->window() == &finestra) {
+        if (event->type() == QEvent::Paint && !visto && watched->isWidgetType() &&
+            static_cast<QWidget *>(watched)->window() == &finestra) {
             visto = true;
             QMetaObject::invokeMethod(
                 &ciclo,
@@ -290,11 +290,11 @@ public:
     Orologio::time_point istante;
 
 protected:
-    bool eventFilter(QObject *oggetto, QEvent *evento) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (evento->type() != QEvent::Paint)
+        if (event->type() != QEvent::Paint)
             return false;
-        oggetto->event(evento);
+        watched->event(event);
         istante = Orologio::now();
         dipinto = true;
         return true;

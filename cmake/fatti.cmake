@@ -9,8 +9,16 @@ set(SOLDELLE_MONETE 2euro.gif 1euro.gif 50cent.gif 20cent.gif 10cent.gif 5cent.g
 set(SOLDELLE_PREFISSO_MONETE /monete)
 
 # The square sizes the same coins are also drawn at, with alpha, for dense
-# screens and grown windows: grandi/<coin>-<size>.png.
+# screens and grown windows.
 set(SOLDELLE_LATI_GRANDI 96 144 192 256 384 512)
+
+# The file of a coin's larger drawing at one size, relative to the assets
+# folder: the one place that names it. Everything else takes the names from
+# here, C++ from fatti.h.
+function(soldelle_grande variabile moneta lato)
+    get_filename_component(nome ${moneta} NAME_WE)
+    set(${variabile} grandi/${nome}-${lato}.png PARENT_SCOPE)
+endfunction()
 
 # The square sizes of the application icon under icons/hicolor, and where
 # the window's resources hold them for the window's own icon.
@@ -26,20 +34,26 @@ set(SOLDELLE_ID io.github.soldelle.soldelle)
 set(SOLDELLE_LARGHEZZA_TWIPS 8340)
 set(SOLDELLE_ALTEZZA_TWIPS 5955)
 set(SOLDELLE_TWIPS_PER_PIXEL 15)
-
-# The same size in pixels, rounded to the nearest as the window rounds it.
-math(EXPR SOLDELLE_LARGHEZZA_PIXEL
-     "(${SOLDELLE_LARGHEZZA_TWIPS} + ${SOLDELLE_TWIPS_PER_PIXEL} / 2) / ${SOLDELLE_TWIPS_PER_PIXEL}")
-math(EXPR SOLDELLE_ALTEZZA_PIXEL
-     "(${SOLDELLE_ALTEZZA_TWIPS} + ${SOLDELLE_TWIPS_PER_PIXEL} / 2) / ${SOLDELLE_TWIPS_PER_PIXEL}")
+# In pixels they are the layout's business (disposizione::pixel).
 
 # The larger pictures and the icon files, relative to the assets folder.
+# For fatti.h, the same as one row a coin: the files, and the resources.
 set(SOLDELLE_MONETE_GRANDI)
+set(soldelle_fatti_file_grandi)
+set(soldelle_fatti_risorse_grandi)
 foreach(moneta IN LISTS SOLDELLE_MONETE)
-    get_filename_component(nome ${moneta} NAME_WE)
+    set(file)
+    set(risorse)
     foreach(lato IN LISTS SOLDELLE_LATI_GRANDI)
-        list(APPEND SOLDELLE_MONETE_GRANDI grandi/${nome}-${lato}.png)
+        soldelle_grande(grande ${moneta} ${lato})
+        list(APPEND SOLDELLE_MONETE_GRANDI ${grande})
+        list(APPEND file "\"${grande}\"")
+        list(APPEND risorse "\":${SOLDELLE_PREFISSO_MONETE}/${grande}\"")
     endforeach()
+    list(JOIN file ", " file)
+    list(JOIN risorse ", " risorse)
+    string(APPEND soldelle_fatti_file_grandi "    {${file}},\n")
+    string(APPEND soldelle_fatti_risorse_grandi "    {${risorse}},\n")
 endforeach()
 set(SOLDELLE_ICONE)
 foreach(lato IN LISTS SOLDELLE_LATI_ICONE)

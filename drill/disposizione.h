@@ -54,10 +54,12 @@ inline constexpr int twipsPerPixel = fatti::twipsPerPixel;
 inline constexpr int larghezzaFinestra = fatti::larghezzaTwips; // client area
 inline constexpr int altezzaFinestra = fatti::altezzaTwips;
 
-// A length of the table in pixels at the design size, rounded to nearest.
-constexpr int pixel(int twips)
+// A length of the table in pixels at scale s, rounded to nearest: at the
+// design size (s = 1) the table's own pixels. Every size in pixels the
+// window, its tests and its scripts use comes from here.
+constexpr int pixel(int twips, double s = 1)
 {
-    return (twips + twipsPerPixel / 2) / twipsPerPixel;
+    return static_cast<int>(twips * s / twipsPerPixel + 0.5);
 }
 
 // The embedded picture of a coin, by its place in the coin table (0 is 2 euro).

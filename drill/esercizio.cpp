@@ -114,8 +114,7 @@ void Esercizio::nuovaEstrazione()
         finestra.mostra(taglio.secondo, false);
     }
     pezzi_ = estrai(*caso);
-    totale_ = soldelle::totale(pezzi_);
-    finestra.scrivi(Controllo::Text1, testoImporto(totale_, separatore));
+    finestra.scrivi(Controllo::Text1, testoImporto(totale(pezzi_), separatore));
     mostraPezzi();
     finestra.annunciaMonete(elencoMonete(pezzi_));
 }

@@ -43,12 +43,10 @@ public:
     void ricomincia();
 
     int turno() const { return turno_; }
-    bool nuovaSerie() const { return nuovaSerie_; }
     int esatte() const { return esatte_; }
     int errate() const { return errate_; }
     const std::string &risposta() const { return risposta_; }
     const Pezzi &pezzi() const { return pezzi_; }
-    double totale() const { return totale_; }
     // True while an answer's feedback is on screen; keys pressed meanwhile
     // are ignored, so an answer is never judged twice.
     bool inPausa() const { return inPausa_; }
@@ -70,7 +68,6 @@ private:
     int errate_ = 0;
     std::string risposta_;
     Pezzi pezzi_;
-    double totale_ = 0;
     bool inPausa_ = false;
 };
 

@@ -41,25 +41,28 @@ Pezzi estrai(Caso &caso)
 
 double totale(const Pezzi &pezzi)
 {
-    // The euros are summed as integers first and the cents added one
-    // denomination at a time; the text of the amount relies on this order.
-    const auto euro = static_cast<std::int16_t>(pezzi[1] * 2 + pezzi[2]);
+    // The whole-euro coins, first in the table, are summed as integers and
+    // the cents added one denomination at a time; the text of the amount
+    // relies on this order.
+    int euro = 0;
+    int indice = 1;
+    for (; indice <= 8 && tagli[static_cast<std::size_t>(indice - 1)].centesimi % 100 == 0; ++indice)
+        euro += pezzi[indice] * tagli[static_cast<std::size_t>(indice - 1)].centesimi / 100;
     double somma = euro;
-    for (int indice = 3; indice <= 8; ++indice)
-        somma += pezzi[indice] * tagli[static_cast<std::size_t>(indice - 1)].valore;
+    for (; indice <= 8; ++indice)
+        somma += pezzi[indice] * tagli[static_cast<std::size_t>(indice - 1)].valore();
     return somma;
 }
 
 std::string testoImporto(double importo, std::string_view separatore)
 {
     // Fifteen significant digits hide the binary rounding of the cents
-    // (0.05 + 0.02 is 0.07000000000000001). printf's %g is what std::to_chars
-    // in its general form is defined by, with the same digits; to_chars with
-    // a precision brings in 256 KiB of tables and code that nothing else in
-    // the program touches, printf much less. printf writes the C library's
-    // own decimal point, which the toolkit may have set from the user's
-    // locale: that point, whatever it is, becomes the separator asked for.
-    // The digits are ASCII in every locale.
+    // (0.05 + 0.02 is 0.07000000000000001). printf's %g gives the digits
+    // std::to_chars gives in its general form, with far less code
+    // (docs/performance.md). printf writes the C library's own decimal point, which the
+    // toolkit may have set from the user's locale: that point, whatever it
+    // is, becomes the separator asked for. The digits are ASCII in every
+    // locale.
     char cifre[32];
     const int lunghezza = std::snprintf(cifre, sizeof cifre, "%.15g", importo);
     std::string testo(cifre, static_cast<std::size_t>(std::clamp(lunghezza, 0, int(sizeof cifre) - 1)));

@@ -16,20 +16,23 @@ namespace soldelle {
 struct Taglio {
     std::string_view moneta; // "2 euro" … "1 cent"
     int centesimi;
-    double valore;            // in euro, as the amount adds it up
     Controllo primo, secondo; // the two picture slots of this coin
+
+    // In euro, as the amount adds it up: the double nearest the value, as
+    // the literal 0.05 would give it.
+    constexpr double valore() const { return centesimi / 100.0; }
 };
 
 // Indexed 1 to 8 like the counts; tagli[0] is index 1, the 2 euro coin.
 inline constexpr std::array<Taglio, 8> tagli = {{
-    {"2 euro", 200, 2.0, Controllo::Image9, Controllo::Image10},
-    {"1 euro", 100, 1.0, Controllo::Image11, Controllo::Image12},
-    {"50 cent", 50, 0.5, Controllo::Image13, Controllo::Image14},
-    {"20 cent", 20, 0.2, Controllo::Image15, Controllo::Image16},
-    {"10 cent", 10, 0.1, Controllo::Image17, Controllo::Image18},
-    {"5 cent", 5, 0.05, Controllo::Image19, Controllo::Image20},
-    {"2 cent", 2, 0.02, Controllo::Image21, Controllo::Image22},
-    {"1 cent", 1, 0.01, Controllo::Image23, Controllo::Image24},
+    {"2 euro", 200, Controllo::Image9, Controllo::Image10},
+    {"1 euro", 100, Controllo::Image11, Controllo::Image12},
+    {"50 cent", 50, Controllo::Image13, Controllo::Image14},
+    {"20 cent", 20, Controllo::Image15, Controllo::Image16},
+    {"10 cent", 10, Controllo::Image17, Controllo::Image18},
+    {"5 cent", 5, Controllo::Image19, Controllo::Image20},
+    {"2 cent", 2, Controllo::Image21, Controllo::Image22},
+    {"1 cent", 1, Controllo::Image23, Controllo::Image24},
 }};
 
 // The coin counts of a set, indexed 1 to 8 in the order of tagli; any other

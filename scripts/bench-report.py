@@ -24,13 +24,13 @@ import sys
 INIZIO = "<!-- figures: written by make bench from here -->"
 FINE = "<!-- figures: to here -->"
 
-# The aims, judged on the figures as printed.
-AIM_TESTO = 1.05  # first frame, Soldelle / plainest text window
-AIM_MEMORIA = 0.75  # MiB of peak memory over the plainest text window
-AIM_PAUSA = 2.0  # % of CPU during one feedback pause
-AIM_TASTO = 16.0  # ms from a keypad click to the repainted display
-AIM_CRESCITA = 16.0  # ms a resize to 1920x1080 costs over an empty window's
-AIM_ULTIMO = 1.2  # the last of a few thousand keys / the first
+# The aims (obiettivi), judged on the figures as printed.
+OBIETTIVO_TESTO = 1.05  # first frame, Soldelle / plainest text window
+OBIETTIVO_MEMORIA = 0.75  # MiB of peak memory over the plainest text window
+OBIETTIVO_PAUSA = 2.0  # % of CPU during one feedback pause
+OBIETTIVO_TASTO = 16.0  # ms from a keypad click to the repainted display
+OBIETTIVO_CRESCITA = 16.0  # ms a resize to 1920x1080 costs over an empty window's
+OBIETTIVO_ULTIMO = 1.2  # the last of a few thousand keys / the first
 
 
 def leggi(percorso):
@@ -107,12 +107,12 @@ def main():
     m = {k: v[0] for k, v in leggi(os.path.join(lavoro, "macchina")).items()}
 
     esito = lambda ok: "**met**" if ok else "**missed**"
-    ok_testo = round(sul_testo[1], 2) <= AIM_TESTO
-    ok_memoria = round(memoria[1], 2) <= AIM_MEMORIA
-    ok_pausa = round(max(quota), 2) <= AIM_PAUSA
-    ok_tasto = round(max(disegno), 2) < AIM_TASTO
-    ok_crescita = round(extra_su, 1) < AIM_CRESCITA
-    ok_ultimo = round(ultimo_primo[1], 2) <= AIM_ULTIMO
+    ok_testo = round(sul_testo[1], 2) <= OBIETTIVO_TESTO
+    ok_memoria = round(memoria[1], 2) <= OBIETTIVO_MEMORIA
+    ok_pausa = round(max(quota), 2) <= OBIETTIVO_PAUSA
+    ok_tasto = round(max(disegno), 2) < OBIETTIVO_TASTO
+    ok_crescita = round(extra_su, 1) < OBIETTIVO_CRESCITA
+    ok_ultimo = round(ultimo_primo[1], 2) <= OBIETTIVO_ULTIMO
 
     righe = []
     w = lambda s="": righe.append(s)
@@ -122,22 +122,22 @@ def main():
     w("| Figure | Measured: median (quartiles) | Aim | |")
     w("|---|---|---|---|")
     w(f"| First frame, Soldelle / plainest text window | {sul_testo[1]:.3f}× "
-      f"({sul_testo[0]:.3f}–{sul_testo[2]:.3f}) | ≤ {AIM_TESTO}× | {esito(ok_testo)} |")
+      f"({sul_testo[0]:.3f}–{sul_testo[2]:.3f}) | ≤ {OBIETTIVO_TESTO}× | {esito(ok_testo)} |")
     w(f"| First frame, Soldelle / empty window | {sul_vuoto[1]:.3f}× "
       f"({sul_vuoto[0]:.3f}–{sul_vuoto[2]:.3f}) | | |")
     w(f"| First frame, plainest text window / empty window | {testo_vuoto[1]:.3f}× "
       f"({testo_vuoto[0]:.3f}–{testo_vuoto[2]:.3f}) | | |")
     w(f"| Peak memory, Soldelle − plainest text window | {memoria[1]:+.2f} MiB "
-      f"({memoria[0]:+.2f} to {memoria[2]:+.2f}) | ≤ +{AIM_MEMORIA} MiB | {esito(ok_memoria)} |")
+      f"({memoria[0]:+.2f} to {memoria[2]:+.2f}) | ≤ +{OBIETTIVO_MEMORIA} MiB | {esito(ok_memoria)} |")
     w(f"| CPU during one 1.5 s feedback pause, worst of {len(quota)} | {max(quota):.2f} % "
-      f"| ≤ {AIM_PAUSA:g} % | {esito(ok_pausa)} |")
+      f"| ≤ {OBIETTIVO_PAUSA:g} % | {esito(ok_pausa)} |")
     w(f"| Keypad click to repainted display, worst of {len(disegno)} | {max(disegno):.2f} ms "
-      f"(median {statistics.median(disegno):.2f}) | < {AIM_TASTO:g} ms | {esito(ok_tasto)} |")
+      f"(median {statistics.median(disegno):.2f}) | < {OBIETTIVO_TASTO:g} ms | {esito(ok_tasto)} |")
     w(f"| Key time, last of {int(numero(battute, 'tasti.battuti'))} keys / first key "
       f"| {ultimo_primo[1]:.2f}× ({ultimo_primo[0]:.2f}–{ultimo_primo[2]:.2f}) "
-      f"| ≤ {AIM_ULTIMO:g}× | {esito(ok_ultimo)} |")
+      f"| ≤ {OBIETTIVO_ULTIMO:g}× | {esito(ok_ultimo)} |")
     w(f"| Resize to 1920×1080 to repainted frame, Soldelle − empty window (medians) | {extra_su:+.1f} ms "
-      f"({cresce['soldelle.su'][1] / cresce['vuota.su'][1]:.2f}×) | < {AIM_CRESCITA:g} ms | {esito(ok_crescita)} |")
+      f"({cresce['soldelle.su'][1] / cresce['vuota.su'][1]:.2f}×) | < {OBIETTIVO_CRESCITA:g} ms | {esito(ok_crescita)} |")
     w()
     w(f"{len(giri)} rounds. Each window on its own, medians (quartiles) over the rounds:")
     w()

@@ -4,6 +4,7 @@
 //
 //   declare -A rettangolo=([Text2]="400 160 137 33" ...)   left top width height
 //   declare -A centro=([Text2]="468 176" ...)              x y
+//   misuraFinestra=556x397                                 the client area
 //
 // The entry "monete" of rettangolo is every picture slot together. Where to
 // click and what to photograph stays the scripts' own business.
@@ -37,4 +38,6 @@ int main()
         std::printf("[%s]=\"%d %d\" ", v.nome, d::pixel(v.sinistra) + d::pixel(v.larghezza) / 2,
                     d::pixel(v.alto) + d::pixel(v.altezza) / 2);
     std::printf(")\n");
+
+    std::printf("misuraFinestra=%dx%d\n", d::pixel(d::larghezzaFinestra), d::pixel(d::altezzaFinestra));
 }

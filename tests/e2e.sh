@@ -2,8 +2,9 @@
 # The built program as a person uses it, in a virtual X server: the window
 # appears, a wrong answer is shown and counted, and the window closes on
 # request with exit status 0. Usage: e2e.sh BINARY FATTI CENTRI, FATTI being
-# the build's fatti.sh (the window's design size) and CENTRI the program that
-# prints where the layout table puts each control.
+# the build's fatti.sh (the icon sizes, the application's id) and CENTRI the
+# program that prints the window's design size and where the layout table
+# puts each control.
 set -euo pipefail
 programma=$(realpath "$1")
 qui=$(dirname "$(realpath "$0")")

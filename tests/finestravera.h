@@ -8,7 +8,6 @@
 #include "finestrafinta.h"
 #include "form1.h"
 
-#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -128,11 +127,9 @@ inline int centesimiDi(const QStringList &immagini)
 // GIF, then its larger drawings.
 inline QList<QImage> figureDi(std::size_t posto)
 {
-    const QString gif = QString::fromLatin1(fatti::risorseMonete[posto]);
-    const QFileInfo file(gif);
-    QStringList nomi{gif};
-    for (const int lato : fatti::latiGrandi)
-        nomi << QStringLiteral("%1/grandi/%2-%3.png").arg(file.path(), file.completeBaseName()).arg(lato);
+    QStringList nomi{QString::fromLatin1(fatti::risorseMonete[posto])};
+    for (const char *grande : fatti::risorseGrandi[posto])
+        nomi << QString::fromLatin1(grande);
     QList<QImage> figure;
     for (const auto &nome : nomi)
         figure << QImage(nome).convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -189,7 +186,7 @@ struct Aperta {
                     std::unique_ptr<Caso> caso = std::make_unique<CasoOrologio>())
         : f(std::move(caso))
     {
-        f.setDurataPausa(pausa);
+        f.impostaDurataPausa(pausa);
         f.show();
         esposta = QTest::qWaitForWindowExposed(&f);
     }

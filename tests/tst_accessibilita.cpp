@@ -253,7 +253,7 @@ private slots:
         };
         QCOMPARE(durante(QStringLiteral("99")), "ERRATO!!");
         QCOMPARE(durante(conVirgola(w.f)), "ESATTO!!");
-        w.f.setDurataPausa(std::chrono::milliseconds(1));
+        w.f.impostaDurataPausa(std::chrono::milliseconds(1));
         for (int i = 0; i < 7; ++i)
             QVERIFY(rispondi(w.f, QStringLiteral("99")));
         QVERIFY(rispondi(w.f, QStringLiteral("99")));

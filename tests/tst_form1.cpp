@@ -20,7 +20,7 @@ namespace d = soldelle::disposizione;
 namespace {
 
 // The window's design size in pixels.
-constexpr int larghezza = fatti::larghezzaPixel, altezza = fatti::altezzaPixel;
+constexpr int larghezza = d::pixel(d::larghezzaFinestra), altezza = d::pixel(d::altezzaFinestra);
 
 QPushButton *pulsante(const Form1 &f, const char *nome)
 {

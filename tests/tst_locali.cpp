@@ -30,7 +30,7 @@ bool importoLocale(const QString &importo)
 QString rispondi(Form1 &f, const QString &risposta)
 {
     QString esito;
-    f.setDurataPausa(1ms);
+    f.impostaDurataPausa(1ms);
     QTimer::singleShot(0, &f, [&] {
         const auto *text2 = f.findChild<QLineEdit *>("Text2");
         esito = text2->isVisible() ? text2->text() : QStringLiteral("(hidden)");

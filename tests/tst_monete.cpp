@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QtTest>
 
@@ -315,18 +316,17 @@ void TestMonete::grandi_data()
     QTest::addColumn<int>("tacche");
 
     // Every coin in every larger size, and nothing else in the folder.
-    const QDir grandi(cartella + QStringLiteral("/grandi"));
+    const QDir grandi(cartella + QLatin1Char('/') +
+                      QFileInfo(QLatin1String(soldelle::fatti::fileGrandi[0][0])).path());
     const auto &lati = soldelle::fatti::latiGrandi;
     QVERIFY(std::is_sorted(lati.begin(), lati.end()));
     QVERIFY(lati.front() > 70); // larger than every GIF
     QCOMPARE(grandi.entryList({QStringLiteral("*.png")}).size(), qsizetype(std::size(attese) * lati.size()));
-    for (std::size_t i = 0; i < std::size(attese); ++i) {
-        const QString nome = file(i).section(QLatin1Char('.'), 0, 0);
-        for (const int lato : lati)
-            QTest::addRow("%s %d", attese[i].nome, lato)
-                << QStringLiteral("grandi/%1-%2.png").arg(nome).arg(lato) << lato << attese[i].anello
+    for (std::size_t i = 0; i < std::size(attese); ++i)
+        for (std::size_t j = 0; j < lati.size(); ++j)
+            QTest::addRow("%s %d", attese[i].nome, lati[j])
+                << QString::fromLatin1(soldelle::fatti::fileGrandi[i][j]) << lati[j] << attese[i].anello
                 << attese[i].centro << attese[i].tacche;
-    }
 }
 
 // The larger pictures are the same coins with a soft edge: real alpha,
@@ -394,10 +394,9 @@ void TestMonete::tacche_data()
     QTest::addColumn<int>("tacche");
     for (std::size_t i = 0; i < std::size(attese); ++i) {
         QTest::newRow(attese[i].nome) << file(i) << attese[i].tacche;
-        const QString nome = file(i).section(QLatin1Char('.'), 0, 0);
-        for (const int lato : soldelle::fatti::latiGrandi)
-            QTest::addRow("%s %d", attese[i].nome, lato)
-                << QStringLiteral("grandi/%1-%2.png").arg(nome).arg(lato) << attese[i].tacche;
+        for (std::size_t j = 0; j < soldelle::fatti::latiGrandi.size(); ++j)
+            QTest::addRow("%s %d", attese[i].nome, soldelle::fatti::latiGrandi[j])
+                << QString::fromLatin1(soldelle::fatti::fileGrandi[i][j]) << attese[i].tacche;
     }
 }
 

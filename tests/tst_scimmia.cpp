@@ -171,7 +171,7 @@ void TestScimmia::initTestCase()
     f = std::make_unique<Form1>(std::make_unique<CasoSeme>(s));
     // Short enough for thousands of answers, and never shorter than the zero
     // timer started before "Ok", which must fire inside the pause.
-    f->setDurataPausa(1ms);
+    f->impostaDurataPausa(1ms);
     f->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.get()));
     // Key presses go to the focus, which only an active window has.

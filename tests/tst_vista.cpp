@@ -73,7 +73,9 @@ private slots:
     {
         QTest::addColumn<Tavolozza>("colori");
         QTest::addColumn<QSize>("misura");
-        const QSize progetto(fatti::larghezzaPixel, fatti::altezzaPixel), schermo(1920, 1080);
+        namespace d = disposizione;
+        const QSize progetto(d::pixel(d::larghezzaFinestra), d::pixel(d::altezzaFinestra));
+        const QSize schermo(1920, 1080);
         QTest::newRow("misura di progetto") << Tavolozza::predefinita << progetto;
         QTest::newRow("schermo intero") << Tavolozza::predefinita << schermo;
         QTest::newRow("scura") << Tavolozza::scura << progetto;

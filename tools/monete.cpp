@@ -6,6 +6,7 @@
 // left to the window's build, the window and the tests.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -694,7 +695,8 @@ int main(int argc, char **argv)
     controllaCaratteri();
 
     bool tutto = true;
-    for (const Moneta &moneta : monete) {
+    for (std::size_t posto = 0; posto < monete.size(); ++posto) {
+        const Moneta &moneta = monete[posto];
         const QImage grande = disegnaMoneta(moneta, latoDisegno, false);
         const QImage piccola =
             grande.scaled(moneta.larghezza, moneta.altezza, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -709,13 +711,14 @@ int main(int argc, char **argv)
 
         // The same drawing, reduced straight from the large one and kept with its alpha,
         // so the edge stays soft on whatever lies behind the coin.
-        const QString nome = file.section(QLatin1Char('.'), 0, 0);
-        for (const int lato : latiGrandi) {
+        for (std::size_t i = 0; i < latiGrandi.size(); ++i) {
+            const int lato = latiGrandi[i];
             const QString grandePercorso =
-                cartella.filePath(QStringLiteral("grandi/%1-%2.png").arg(nome).arg(lato));
+                cartella.filePath(QLatin1String(soldelle::fatti::fileGrandi[posto][i]));
             const QImage figura = grande.scaled(lato, lato, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                       .convertToFormat(QImage::Format_ARGB32);
-            if (!cartella.mkpath(QStringLiteral("grandi")) || !figura.save(grandePercorso, "PNG")) {
+            if (!QFileInfo(grandePercorso).dir().mkpath(QStringLiteral(".")) ||
+                !figura.save(grandePercorso, "PNG")) {
                 std::fprintf(stderr, "monete: cannot write %s\n", qPrintable(grandePercorso));
                 tutto = false;
             }

@@ -231,6 +231,34 @@ std::string corpoPagina(const std::set<std::string> &mostrate)
     return h.str();
 }
 
+// Before emcc's code: its WebAssembly is inline, as base64 in a data:
+// address, which that code would fetch back through the browser's loader
+// and compile in the background, a few round trips before the first frame.
+// Decoded and compiled at once instead; a browser that will not compile on
+// its main thread compiles in the background.
+constexpr const char *avvio = R"(<script>
+var Module = {
+    instantiateWasm(imports, ricevi) {
+        const testo = atob(wasmBinaryFile.slice(wasmBinaryFile.indexOf(',') + 1));
+        const codice = new Uint8Array(testo.length);
+        for (let i = 0; i < testo.length; ++i)
+            codice[i] = testo.charCodeAt(i);
+        let modulo;
+        try {
+            modulo = new WebAssembly.Module(codice);
+        } catch (e) {
+            WebAssembly.instantiate(codice, imports).then(r => ricevi(r.instance, r.module));
+            return {};
+        }
+        const istanza = new WebAssembly.Instance(modulo, imports);
+        ricevi(istanza, modulo);
+        return istanza.exports;
+    },
+};
+</script>
+{{{ SCRIPT }}}
+)";
+
 std::string pagina(const std::string &css, const std::string &corpo, const std::string &codice)
 {
     return "<!doctype html>\n<html lang=\"it\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -261,7 +289,7 @@ int main(int argc, char **argv)
         figure.emplace_back(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
     }
     const auto css = stile(figure);
-    std::ofstream(argv[1], std::ios::binary) << pagina(css, corpoPagina({}), "{{{ SCRIPT }}}\n");
+    std::ofstream(argv[1], std::ios::binary) << pagina(css, corpoPagina({}), avvio);
     // The set of the desktop window's picture in the README: 2 + 1 euro,
     // 1 cent, two of 10 cent.
     const std::set<std::string> esempio = {"Image9", "Image11", "Image23", "Image17", "Image18"};

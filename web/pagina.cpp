@@ -3,6 +3,7 @@
 #include "disposizione.h"
 #include "tasti.h"
 
+#include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -14,9 +15,47 @@
 namespace soldelle {
 
 namespace d = disposizione;
-using emscripten::val;
 
 namespace {
+
+// The few DOM operations the page needs, straight in JavaScript: the
+// elements are the ones guscio wrote, found by their designer names.
+// clang-format off
+EM_JS(void, scriviValore, (const char *id, const char *testo), {
+    document.getElementById(UTF8ToString(id)).value = UTF8ToString(testo);
+});
+
+EM_JS(void, nascondi, (const char *id, bool nascosto, const char *rifugio), {
+    const e = document.getElementById(UTF8ToString(id));
+    // A control hidden under the focus hands it to the first key, so the
+    // keyboard and a screen reader never end up nowhere.
+    if (nascosto && e.contains(document.activeElement))
+        document.getElementById(UTF8ToString(rifugio)).focus();
+    e.hidden = nascosto;
+});
+
+EM_JS(void, descrivi, (const char *id, const char *testo), {
+    document.getElementById(UTF8ToString(id)).setAttribute('aria-description', UTF8ToString(testo));
+});
+
+// A new text node each time: the same words twice are spoken twice.
+EM_JS(void, pronuncia, (const char *regione, const char *testo), {
+    document.getElementById(UTF8ToString(regione)).replaceChildren(document.createTextNode(UTF8ToString(testo)));
+});
+
+// The key's button shows pressed for a moment, as under a click.
+EM_JS(void, premi, (const char *id), {
+    const e = document.getElementById(UTF8ToString(id));
+    e.classList.add('premuto');
+    setTimeout(() => e.classList.remove('premuto'), 120);
+});
+
+// The decimal separator of the browser's language, into a buffer of n bytes.
+EM_JS(void, separatoreLingua, (char *testo, int n), {
+    const parte = new Intl.NumberFormat(navigator.language).formatToParts(1.5).find(p => p.type === 'decimal');
+    stringToUTF8(parte ? parte.value : ',', testo, n);
+});
+// clang-format on
 
 // The one code point of a UTF-8 text, or 0 when it has none or several: a
 // key's name ("Enter", "Shift") is longer than one character.
@@ -82,24 +121,12 @@ void allaFinePausa(void *)
 
 std::string separatoreDelBrowser()
 {
-    const val lingua = val::global("navigator")["language"];
-    const val parti = val::global("Intl")["NumberFormat"].new_(lingua).call<val>("formatToParts", 1.5);
-    const int n = parti["length"].as<int>();
-    for (int i = 0; i < n; ++i)
-        if (parti[i]["type"].as<std::string>() == "decimal")
-            return parti[i]["value"].as<std::string>();
-    return ",";
+    char testo[16] = {};
+    separatoreLingua(testo, sizeof testo);
+    return testo;
 }
 
-Pagina::Pagina(const std::string &separatore)
-    : documento(val::global("document")), esercizio_(*this, separatore)
-{
-}
-
-val Pagina::elemento(Controllo c) const
-{
-    return documento.call<val>("getElementById", std::string(nome(c)));
-}
+Pagina::Pagina(const std::string &separatore) : esercizio_(*this, separatore) {}
 
 void Pagina::scrivi(Controllo c, const std::string &testo)
 {
@@ -107,7 +134,7 @@ void Pagina::scrivi(Controllo c, const std::string &testo)
     // The expected amount stays here: no element, no attribute holds it.
     if (c == Controllo::Text1)
         return;
-    elemento(c).set("value", testo);
+    scriviValore(std::string(nome(c)).c_str(), testo.c_str());
 }
 
 std::string Pagina::leggi(Controllo c) const
@@ -119,10 +146,10 @@ void Pagina::mostra(Controllo c, bool visibile)
 {
     if (c == Controllo::Text1)
         return;
-    elemento(c).set("hidden", !visibile);
+    nascondi(std::string(nome(c)).c_str(), !visibile, d::focusIniziale);
     // The feedback and the verdict are spoken as they appear.
     if (visibile && (c == Controllo::Text2 || c == Controllo::Text7))
-        annuncia("avviso", leggi(c));
+        pronuncia("avviso", leggi(c).c_str());
 }
 
 void Pagina::attesa(std::function<void()> poi)
@@ -142,35 +169,19 @@ void Pagina::finePausa()
 void Pagina::annunciaMonete(const std::string &elenco)
 {
     // Read again on demand with the entry display, where the answer goes.
-    elemento(Controllo::Text3).call<void>("setAttribute", std::string("aria-description"), elenco);
-    annuncia("annuncio", elenco);
+    descrivi(std::string(nome(Controllo::Text3)).c_str(), elenco.c_str());
+    pronuncia("annuncio", elenco.c_str());
 }
 
 void Pagina::annunciaRisposta(const std::string &lettura)
 {
     // Polite, like the coins: after whatever is being said.
-    annuncia("annuncio", lettura);
-}
-
-void Pagina::annuncia(const char *regione, const std::string &testo)
-{
-    // A new text node each time: the same words twice are spoken twice.
-    documento.call<val>("getElementById", std::string(regione))
-        .call<void>("replaceChildren", documento.call<val>("createTextNode", testo));
+    pronuncia("annuncio", lettura.c_str());
 }
 
 void Pagina::premuto(const char *nome)
 {
-    // The key's button shows pressed for a moment, as under a click.
-    val pulsante = documento.call<val>("getElementById", std::string(nome));
-    pulsante["classList"].call<void>("add", std::string("premuto"));
-    emscripten_set_timeout(
-        [](void *p) {
-            val::global("document")
-                .call<val>("getElementById", std::string(static_cast<const char *>(p)))["classList"]
-                .call<void>("remove", std::string("premuto"));
-        },
-        120, const_cast<char *>(nome));
+    premi(nome);
 }
 
 bool Pagina::tasto(const std::string &chiave, bool tastierino, unsigned modificatori)

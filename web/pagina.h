@@ -10,8 +10,6 @@
 #include "esercizio.h"
 #include "finestra.h"
 
-#include <emscripten/val.h>
-
 #include <array>
 #include <functional>
 #include <string>
@@ -42,11 +40,8 @@ public:
     void finePausa();
 
 private:
-    emscripten::val elemento(Controllo c) const;
-    void annuncia(const char *regione, const std::string &testo);
     void premuto(const char *nome);
 
-    emscripten::val documento;
     std::array<std::string, nomiControlli.size()> testi;
     std::function<void()> dopoPausa;
     Esercizio esercizio_;

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QtGlobal>
 
+#include <mutex>
+
 namespace soldelle::accessibile {
 
 namespace {
@@ -52,9 +54,9 @@ public:
 
 // The window without the expected amount among its children, nor, as in
 // Qt's own tree, the focus ring.
-class Finestra : public QAccessibleWidget {
+class SenzaAtteso : public QAccessibleWidget {
 public:
-    explicit Finestra(QWidget *w) : QAccessibleWidget(w) {}
+    explicit SenzaAtteso(QWidget *w) : QAccessibleWidget(w) {}
 
     int childCount() const override { return int(figli().size()); }
     QAccessibleInterface *child(int indice) const override
@@ -85,9 +87,9 @@ private:
 class AllaComparsa : public QObject {
 public:
     explicit AllaComparsa(QWidget *annuncio) : QObject(annuncio), annuncio(annuncio) {}
-    bool eventFilter(QObject *oggetto, QEvent *evento) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (evento->type() == QEvent::Show && oggetto == annuncio->window())
+        if (event->type() == QEvent::Show && watched == annuncio->window())
             QTimer::singleShot(0, annuncio, [a = annuncio] {
                 if (!a->accessibleName().isEmpty())
                     annuncia(a, a->accessibleName());
@@ -105,7 +107,7 @@ QAccessibleInterface *fabbrica(const QString &, QObject *oggetto)
     if (!w)
         return nullptr;
     if (w->objectName() == QLatin1String("Form1"))
-        return new Finestra(w);
+        return new SenzaAtteso(w);
     if (chiamato(w, Controllo::Text1))
         return new Muto(w);
     if (chiamato(w, Controllo::Text2) || chiamato(w, Controllo::Text7) ||
@@ -130,11 +132,8 @@ void avvisiAggiornati(QWidget *finestra)
 
 void installa()
 {
-    static const bool fatto = [] {
-        QAccessible::installFactory(fabbrica);
-        return true;
-    }();
-    Q_UNUSED(fatto);
+    static std::once_flag una;
+    std::call_once(una, [] { QAccessible::installFactory(fabbrica); });
 }
 
 QWidget *creaAnnuncio(QWidget *finestra)

@@ -138,6 +138,17 @@ int misuraCheCiSta(QFont font, const QString &testo, int larghezza, int altezza)
 
 void adatta(QWidget *controllo, const d::Voce &voce, double s)
 {
+    // A hidden control is fitted when it is shown: measuring it now would
+    // load a face of its own for text nobody sees (two of the hidden
+    // controls have sizes no visible one has).
+    if (controllo->isHidden())
+        return;
+    // An empty field that shows no cursor paints the same in any font; it
+    // takes its own with its first text, so the empty answer display loads
+    // no face for its large digits at start.
+    if (auto *campo = qobject_cast<QLineEdit *>(controllo);
+        campo && campo->text().isEmpty() && (campo->isReadOnly() || !campo->isEnabled()))
+        return;
     QFont font = carattere(voce.carattere, s);
     const QRect spazio = spazioTesto(controllo, voce.opzioni & d::centrato);
     font.setPixelSize(misuraCheCiSta(font, testoDi(controllo), spazio.width(), spazio.height()));

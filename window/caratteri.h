@@ -23,6 +23,8 @@ QFont carattere(const disposizione::Carattere &c, double s = 1);
 
 // The row's font at scale s, as large as lets the control's present text fit
 // the space the control draws it in, and set on the control if it changed.
+// A hidden control, and an empty field that shows no cursor, are left as
+// they are: they are fitted when they show, or with their first text.
 void adatta(QWidget *controllo, const disposizione::Voce &voce, double s);
 
 // The largest size from 1 to massimo for which ciSta holds, 1 when none

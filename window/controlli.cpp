@@ -2,6 +2,7 @@
 
 #include "accessibile.h"
 #include "disposizione.h"
+#include "fatti.h"
 
 #include <QFontInfo>
 #include <QLabel>
@@ -129,6 +130,32 @@ QWidget *crea(const d::Voce &voce, QWidget *padre)
     if (voce.opzioni & d::nascosto)
         w->hide();
     return w;
+}
+
+void impila(const std::vector<std::pair<QWidget *, const d::Voce *>> &posti)
+{
+    const auto sopraLeImmagini = [](d::Tipo tipo) { return tipo == d::pulsante || tipo == d::campo; };
+    for (const bool sopra : {false, true})
+        for (auto it = posti.rbegin(); it != posti.rend(); ++it)
+            if (sopraLeImmagini(it->second->tipo) == sopra)
+                it->first->raise();
+}
+
+void ordinaFocus(const std::map<QString, QWidget *> &perNome)
+{
+    for (std::size_t i = 0; i + 1 < d::ordineFocus.size(); ++i)
+        QWidget::setTabOrder(perNome.at(nomeDi(d::ordineFocus[i])),
+                             perNome.at(nomeDi(d::ordineFocus[i + 1])));
+    perNome.at(nomeDi(d::focusIniziale))->setFocus();
+}
+
+QIcon icona()
+{
+    QIcon icona;
+    for (std::size_t i = 0; i < fatti::latiIcone.size(); ++i)
+        icona.addFile(QString::fromLatin1(fatti::risorseIcone[i]),
+                      QSize(fatti::latiIcone[i], fatti::latiIcone[i]));
+    return icona;
 }
 
 } // namespace soldelle::controlli

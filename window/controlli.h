@@ -1,11 +1,16 @@
 // The widgets of the layout table: one row made into its control, with its
-// name, text, alignment, frame, colours and start state. Placing it, fitting
-// its font and wiring a button to the drill are the window's.
+// name, text, alignment, frame, colours and start state; the controls
+// stacked and in their Tab order; the window's icon. Placing them, fitting
+// their fonts and wiring the buttons to the drill are the window's.
 #pragma once
 
+#include <QIcon>
 #include <QString>
 
+#include <map>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class QWidget;
 
@@ -21,5 +26,17 @@ QString nomeDi(std::string_view nome);
 // The row's control, a child of padre: a push button, a line edit, a label,
 // or a label that draws a coin picture stretched to its slot.
 QWidget *crea(const disposizione::Voce &voce, QWidget *padre);
+
+// Stacks the controls made from the table, given in its order: earlier rows
+// lie on top, and fields and buttons above every picture and label.
+void impila(const std::vector<std::pair<QWidget *, const disposizione::Voce *>> &posti);
+
+// The Tab order of the table over the controls by name, and the focus on
+// the one it starts on.
+void ordinaFocus(const std::map<QString, QWidget *> &perNome);
+
+// The coin of the menu entry, in every size drawn for it, for the title bar
+// and the task switcher.
+QIcon icona();
 
 } // namespace soldelle::controlli

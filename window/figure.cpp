@@ -3,7 +3,6 @@
 #include "fatti.h"
 #include "monetepronte.h"
 
-#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 
@@ -26,11 +25,14 @@ QPixmap Figure::perMoneta(const QString &gif, int lato)
                    pronta ? QSize(pronta->larghezza, pronta->altezza) : QImageReader(gif).size();
                std::min(misura.width(), misura.height()) < lato) {
         const auto &lati = fatti::latiGrandi; // smallest first
-        const auto basta = std::lower_bound(lati.begin(), lati.end(), lato);
-        const QFileInfo file(gif);
-        scelta = QStringLiteral("%1/grandi/%2-%3.png")
-                     .arg(file.path(), file.completeBaseName())
-                     .arg(basta == lati.end() ? lati.back() : *basta);
+        const auto basta = std::min(
+            std::size_t(std::lower_bound(lati.begin(), lati.end(), lato) - lati.begin()), lati.size() - 1);
+        const auto &gif1x = fatti::risorseMonete;
+        const auto moneta = std::find_if(gif1x.begin(), gif1x.end(), [&gif](const char *risorsa) {
+            return gif == QLatin1String(risorsa);
+        });
+        if (moneta != gif1x.end())
+            scelta = QLatin1String(fatti::risorseGrandi[std::size_t(moneta - gif1x.begin())][basta]);
     }
     auto [figura, nuova] = figure.try_emplace(scelta);
     if (nuova && compilata)

@@ -11,7 +11,6 @@
 #include <QApplication>
 
 #include <QCloseEvent>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,21 +34,10 @@ namespace {
 using controlli::nomeDi;
 using d::pixel;
 
-// A length of the table at scale s. At scale 1 this is pixel(twips).
-int scalato(int twips, double s)
-{
-    return qRound(twips * s / d::twipsPerPixel);
-}
-
 // The decimal separator of the user's locale, read once for the drill.
 std::string separatoreLocale()
 {
     return QLocale().decimalPoint().toStdString();
-}
-
-bool sopraLeImmagini(d::Tipo tipo)
-{
-    return tipo == d::pulsante || tipo == d::campo;
 }
 
 } // namespace
@@ -58,13 +46,6 @@ Form1::Form1(std::unique_ptr<Caso> caso, QWidget *parent)
     : QWidget(parent), esercizio_(*this, separatoreLocale(), std::move(caso))
 {
     setObjectName(QStringLiteral("Form1"));
-    pausa = new QTimer(this);
-    pausa->setSingleShot(true);
-    pausa->setTimerType(Qt::PreciseTimer);
-    connect(pausa, &QTimer::timeout, this, [this] {
-        if (auto poi = std::exchange(dopoPausa, nullptr))
-            poi();
-    });
     accessibile::installa();
     costruisci();
     disponi();
@@ -101,14 +82,9 @@ void Form1::collega(QPushButton *pulsante, const d::Voce &voce)
 void Form1::costruisci()
 {
     setWindowTitle(QStringLiteral("Soldelle"));
-    // The coin of the menu entry on the title bar and in the task switcher,
-    // and the entry's name, by which a dock or a Wayland compositor ties the
-    // window to that entry.
-    QIcon icona;
-    for (std::size_t i = 0; i < fatti::latiIcone.size(); ++i)
-        icona.addFile(QString::fromLatin1(fatti::risorseIcone[i]),
-                      QSize(fatti::latiIcone[i], fatti::latiIcone[i]));
-    setWindowIcon(icona);
+    // The entry's name, by which a dock or a Wayland compositor ties the
+    // window to its menu entry.
+    setWindowIcon(controlli::icona());
     QGuiApplication::setDesktopFileName(QString::fromLatin1(fatti::idApplicazione));
     setFont(caratteri::carattere(d::predefinito));
     // The window grows, the layout with it; it never shrinks below the
@@ -135,22 +111,15 @@ void Form1::costruisci()
         // The drill writes the fields' texts; each new text is fitted anew.
         if (auto *campo = qobject_cast<QLineEdit *>(w)) {
             campo->setStyle(stile);
-            connect(campo, &QLineEdit::textChanged, this, [this, campo, &voce] { adatta(campo, voce); });
+            connect(campo, &QLineEdit::textChanged, this,
+                    [this, campo, &voce] { caratteri::adatta(campo, voce, scala_); });
         }
         perNome[w->objectName()] = w;
         posti.emplace_back(w, &voce);
     }
 
-    // Earlier rows lie on top; fields and buttons lie above every picture
-    // and label.
-    for (const bool sopra : {false, true})
-        for (auto it = posti.rbegin(); it != posti.rend(); ++it)
-            if (sopraLeImmagini(it->second->tipo) == sopra)
-                it->first->raise();
-
-    for (std::size_t i = 0; i + 1 < d::ordineFocus.size(); ++i)
-        setTabOrder(perNome.at(nomeDi(d::ordineFocus[i])), perNome.at(nomeDi(d::ordineFocus[i + 1])));
-    perNome.at(nomeDi(d::focusIniziale))->setFocus();
+    controlli::impila(posti);
+    controlli::ordinaFocus(perNome);
     // The ring shows from the start, not only once a key has moved the focus.
     anello = new contorni::Anello(this);
     anello->setStyle(stile);
@@ -179,33 +148,15 @@ void Form1::disponi()
     const QPoint origine((width() - qRound(progetto.width() * scala_)) / 2,
                          (height() - qRound(progetto.height() * scala_)) / 2);
     for (const auto &[w, voce] : posti) {
-        w->setGeometry(QRect(origine + QPoint(scalato(voce->sinistra, scala_), scalato(voce->alto, scala_)),
-                             QSize(scalato(voce->larghezza, scala_), scalato(voce->altezza, scala_))));
+        w->setGeometry(QRect(origine + QPoint(pixel(voce->sinistra, scala_), pixel(voce->alto, scala_)),
+                             QSize(pixel(voce->larghezza, scala_), pixel(voce->altezza, scala_))));
         if (voce->tipo == d::immagine) {
             const int lato = int(std::ceil(std::max(w->width(), w->height()) * rapporto));
             static_cast<QLabel *>(w)->setPixmap(figure.perMoneta(QString::fromUtf8(voce->testo), lato));
         } else {
-            adatta(w, *voce);
+            caratteri::adatta(w, *voce, scala_);
         }
     }
-}
-
-// A control's font is fitted to its box and its text after every layout and
-// every new text.
-void Form1::adatta(QWidget *controllo, const d::Voce &voce)
-{
-    // A hidden control is fitted when it is shown: measuring it now would
-    // load a face of its own for text nobody sees (two of the hidden
-    // controls have sizes no visible one has).
-    if (controllo->isHidden())
-        return;
-    // An empty field that shows no cursor paints the same in any font; it
-    // takes its own with its first text, so the empty answer display loads
-    // no face for its large digits at start.
-    if (auto *campo = qobject_cast<QLineEdit *>(controllo);
-        campo && campo->text().isEmpty() && (campo->isReadOnly() || !campo->isEnabled()))
-        return;
-    caratteri::adatta(controllo, voce, scala_);
 }
 
 void Form1::resizeEvent(QResizeEvent *event)
@@ -267,11 +218,7 @@ void Form1::segnaFocus()
 
 void Form1::attesa(std::function<void()> poi)
 {
-    // The event loop sleeps until the deadline: the window moves and
-    // repaints, and the CPU stays idle. The timer runs on a monotonic clock,
-    // so a pause across midnight ends on time.
-    dopoPausa = std::move(poi);
-    pausa->start(durataPausa);
+    pausa.avvia(durataPausa, std::move(poi));
 }
 
 void Form1::annunciaMonete(const std::string &elenco)
@@ -334,27 +281,26 @@ void Form1::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event);
 }
 
-bool Form1::eventFilter(QObject *oggetto, QEvent *event)
+bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && tasto(*static_cast<QKeyEvent *>(event)))
         return true;
     // Sent before the control's first paint: its text gets its font now.
     if (event->type() == QEvent::ShowToParent)
         for (const auto &[w, voce] : posti)
-            if (w == oggetto && voce->tipo != d::immagine)
-                adatta(w, *voce);
+            if (w == watched && voce->tipo != d::immagine)
+                caratteri::adatta(w, *voce, scala_);
     // A new palette, as under a change of desktop theme, brings its own
     // faint disabled text.
     if (event->type() == QEvent::PaletteChange &&
-        oggetto == controlli[static_cast<std::size_t>(Controllo::Text3)])
-        accessibile::testoLeggibile(static_cast<QWidget *>(oggetto));
-    return QWidget::eventFilter(oggetto, event);
+        watched == controlli[static_cast<std::size_t>(Controllo::Text3)])
+        accessibile::testoLeggibile(static_cast<QWidget *>(watched));
+    return QWidget::eventFilter(watched, event);
 }
 
 void Form1::closeEvent(QCloseEvent *event)
 {
     // What the pause would have done next is dropped with the window.
-    pausa->stop();
-    dopoPausa = nullptr;
+    pausa.ferma();
     QWidget::closeEvent(event);
 }

@@ -10,6 +10,7 @@
 
 #include "esercizio.h"
 #include "figure.h"
+#include "pausa.h"
 
 #include <QWidget>
 
@@ -32,7 +33,6 @@ class Stile;
 class QKeyEvent;
 class QLineEdit;
 class QPushButton;
-class QTimer;
 
 class Form1 : public QWidget, public soldelle::Finestra {
     Q_OBJECT
@@ -53,7 +53,7 @@ public:
     const soldelle::Esercizio &esercizio() const { return esercizio_; }
 
     // Lets tests and benchmarks shorten the feedback pause.
-    void setDurataPausa(std::chrono::milliseconds durata) { durataPausa = durata; }
+    void impostaDurataPausa(std::chrono::milliseconds durata) { durataPausa = durata; }
 
     // How many times the design size the layout is drawn at: 1 up to the
     // point where the window is larger than the design size both ways.
@@ -62,14 +62,13 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *oggetto, QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     void costruisci();
     void disponi();
-    void adatta(QWidget *controllo, const soldelle::disposizione::Voce &voce);
     void collega(QPushButton *pulsante, const soldelle::disposizione::Voce &voce);
     QLineEdit *campo(soldelle::Controllo c) const;
     bool tasto(const QKeyEvent &event);
@@ -92,8 +91,5 @@ private:
     bool seguoSchermo = false; // following the window's moves between screens
     soldelle::Esercizio esercizio_;
     std::chrono::milliseconds durataPausa{soldelle::millisecondiPausa};
-    // The feedback pause: a single-shot timer of the window's own, so a
-    // closed or destroyed window never runs what the drill left to do.
-    QTimer *pausa = nullptr;
-    std::function<void()> dopoPausa;
+    soldelle::Pausa pausa; // the feedback pause
 };
