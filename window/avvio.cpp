@@ -143,7 +143,8 @@ std::unique_ptr<QApplication> avvia(int &argc, char **argv)
 {
 #ifdef Q_OS_WIN
     // Windows always has its desktop, and the toolkit one platform for it.
-    const Destinazione scelta{{"windows"}};
+    Destinazione scelta;
+    scelta.piattaforme = {"windows"};
 #else
     const auto scelta = destinazione(argc, argv);
     const auto esame = esamina(scelta, limiteSchermo);
