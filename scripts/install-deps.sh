@@ -8,7 +8,7 @@ pacchetti=(
     g++ make cmake pkg-config
     locales
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-    libgif-dev libfontconfig-dev
+    libgif-dev libfontconfig-dev libxau-dev
     fonts-liberation fonts-dejavu-core
     clang-format
     xvfb xauth xdotool imagemagick x11-utils python3
