@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 # What a target adds to the configure step: `test` asks for every target.
 OPZIONI =
 
-.PHONY: deps configure build run test web screenshot install package bench assets rese clean format
+.PHONY: deps configure build run test web screenshot orca install package bench assets rese clean format
 
 deps:
 	@bash scripts/install-deps.sh
@@ -37,6 +37,11 @@ web: configure
 screenshot: build web
 	bash scripts/screenshot.sh $(BUILD)/soldelle docs/soldelle.png
 	node tests/web/foto.mjs $(BUILD)/web/soldelle.html docs
+
+# The window as Orca speaks it, to listen to: prints every phrase, and
+# fails when one a learner must hear is missing.
+orca: build
+	bash scripts/orca.sh $(BUILD)/soldelle
 
 # PREFIX=/some/where installs elsewhere than CMake's default prefix.
 install: build

@@ -2,8 +2,9 @@
 
 #include "accessibile.h"
 #include "disposizione.h"
-#include "fatti.h"
+#include "iconapronta.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -94,9 +95,10 @@ void ordinaFocus(const std::map<QString, QWidget *> &perNome)
 QIcon icona()
 {
     QIcon icona;
-    for (std::size_t i = 0; i < fatti::latiIcone.size(); ++i)
-        icona.addFile(QString::fromLatin1(fatti::risorseIcone[i]),
-                      QSize(fatti::latiIcone[i], fatti::latiIcone[i]));
+    for (const auto &pronta : iconePronte())
+        icona.addPixmap(
+            QPixmap::fromImage(QImage(reinterpret_cast<const uchar *>(pronta.pixel), pronta.lato, pronta.lato,
+                                      pronta.lato * 4, QImage::Format_ARGB32_Premultiplied)));
     return icona;
 }
 
