@@ -55,9 +55,9 @@ Form1::Form1(std::unique_ptr<Caso> caso, QWidget *parent)
 
 Form1::~Form1()
 {
-    // The controls go after this, moving the focus as they go: no Form1 is
-    // left by then to follow it.
-    disconnect(seguoFocus);
+    // Destroying the window hides it, which moves the focus; by then it is a
+    // Form1 no longer, so the ring must not follow.
+    disconnect(seguiFocus);
 }
 
 // A button's click runs the drill routine its row names.
@@ -128,7 +128,7 @@ void Form1::costruisci()
     // The ring shows from the start, not only once a key has moved the focus.
     anello = new contorni::Anello(this);
     anello->setStyle(stile);
-    seguoFocus = connect(qApp, &QApplication::focusChanged, anello, [this] { segnaFocus(); });
+    seguiFocus = connect(qApp, &QApplication::focusChanged, anello, [this] { segnaFocus(); });
     segnaFocus();
 
     for (std::size_t i = 0; i < controlli.size(); ++i)
