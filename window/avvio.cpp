@@ -141,12 +141,18 @@ private:
 
 std::unique_ptr<QApplication> avvia(int &argc, char **argv)
 {
+#ifdef Q_OS_WIN
+    // Windows always has its desktop, and the toolkit one platform for it.
+    Destinazione scelta;
+    scelta.piattaforme = {"windows"};
+#else
     const auto scelta = destinazione(argc, argv);
     const auto esame = esamina(scelta, limiteSchermo);
     if (!esame.ostacolo.empty()) {
         stampa(esame.ostacolo);
         return nullptr;
     }
+#endif
     // The application's construction sets the process locale from the
     // environment just the same; set here, before the font reading starts,
     // it is already in place while that thread runs.
