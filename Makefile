@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 # What a target adds to the configure step: `test` asks for every target.
 OPZIONI =
 
-.PHONY: deps configure build run test web screenshot install package bench assets rese clean format
+.PHONY: deps configure build run test web screenshot orca install package bench assets rese clean format windows test-windows
 
 deps:
 	@bash scripts/install-deps.sh
@@ -38,6 +38,11 @@ screenshot: build web
 	bash scripts/screenshot.sh $(BUILD)/soldelle docs/soldelle.png
 	node tests/web/foto.mjs $(BUILD)/web/soldelle.html docs
 
+# The window as Orca speaks it, to listen to: prints every phrase, and
+# fails when one a learner must hear is missing.
+orca: build
+	bash scripts/orca.sh $(BUILD)/soldelle
+
 # PREFIX=/some/where installs elsewhere than CMake's default prefix.
 install: build
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
@@ -48,6 +53,7 @@ package: build
 # Start-up, memory, pause, click and key figures, written to docs/performance.md.
 bench: deps
 	BENCH_BUILD=$(BUILD)-bench bash scripts/bench.sh
+	BENCH_BUILD=$(BUILD)-bench JOBS=$(JOBS) bash scripts/bench-web.sh
 
 # Redraws the coin pictures in assets/ (they are committed; the build only embeds them).
 assets: deps
@@ -58,6 +64,21 @@ assets: deps
 # look changes on purpose; review them before committing.
 rese: build
 	SOLDELLE_RESE_NUOVE=1 QT_QPA_PLATFORM=offscreen $(BUILD)/tests/tst_resa
+
+# The Windows program and its installer, cross-built against a Qt for Windows
+# built once from Debian's source into ~/.cache/soldelle (scripts/qt-windows.sh):
+# $(WINDOWS)/soldelle.exe and $(WINDOWS)/Soldelle-<version>-win64.exe.
+WINDOWS ?= build/windows
+windows:
+	qt=$$(bash scripts/qt-windows.sh) && \
+		cmake -S . -B $(WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/windows-toolchain.cmake \
+		-DSOLDELLE_QT="$$qt" -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake --build $(WINDOWS) -j $(JOBS)
+	cd $(WINDOWS) && cpack -G NSIS
+
+# The drill's tests, a game and the installer, all under wine.
+test-windows: windows
+	ctest --test-dir $(WINDOWS) --output-on-failure -j $(JOBS)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -20,10 +20,19 @@ function(soldelle_grande variabile moneta lato)
     set(${variabile} grandi/${nome}-${lato}.png PARENT_SCOPE)
 endfunction()
 
-# The square sizes of the application icon under icons/hicolor, and where
-# the window's resources hold them for the window's own icon.
+# The square sizes of the application icon under icons/hicolor.
 set(SOLDELLE_LATI_ICONE 16 22 24 32 48 64 128 256)
-set(SOLDELLE_PREFISSO_ICONA /icona)
+# Those the window carries itself (_NET_WM_ICON), for title bars and task
+# switchers, compiled into the program so start-up decodes no PNG: all of
+# them would cost a start-up more memory than the whole window. Docks and
+# launchers take the larger ones from the installed theme, through the
+# desktop entry the window names.
+set(SOLDELLE_LATI_ICONA_FINESTRA 16 22 24 32 48 64)
+foreach(lato IN LISTS SOLDELLE_LATI_ICONA_FINESTRA)
+    if(NOT lato IN_LIST SOLDELLE_LATI_ICONE)
+        message(FATAL_ERROR "the window's icon at ${lato} px has no icon file")
+    endif()
+endforeach()
 
 # The application's id: the desktop entry's file name, which the window gives
 # the desktop so it can be matched with that entry.
@@ -66,13 +75,12 @@ set(soldelle_fatti_risorse ${SOLDELLE_MONETE})
 list(TRANSFORM soldelle_fatti_risorse PREPEND ":${SOLDELLE_PREFISSO_MONETE}/")
 list(JOIN soldelle_fatti_risorse "\", \"" soldelle_fatti_risorse)
 list(JOIN SOLDELLE_LATI_ICONE ", " soldelle_fatti_lati)
-set(soldelle_fatti_icone ${SOLDELLE_ICONE})
-list(TRANSFORM soldelle_fatti_icone PREPEND ":${SOLDELLE_PREFISSO_ICONA}/")
-list(JOIN soldelle_fatti_icone "\", \"" soldelle_fatti_icone)
+list(JOIN SOLDELLE_LATI_ICONA_FINESTRA ", " soldelle_fatti_lati_finestra)
 list(JOIN SOLDELLE_LATI_GRANDI ", " soldelle_fatti_grandi)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/fatti.h.in ${PROJECT_BINARY_DIR}/fatti/fatti.h @ONLY)
 # fatti.sh: the same for the shell scripts that check a build.
 list(JOIN SOLDELLE_LATI_ICONE " " soldelle_fatti_lati_sh)
+list(JOIN SOLDELLE_LATI_ICONA_FINESTRA " " soldelle_fatti_lati_finestra_sh)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/fatti.sh.in ${PROJECT_BINARY_DIR}/fatti.sh @ONLY)
 
 add_library(soldelle_fatti INTERFACE)

@@ -14,7 +14,7 @@ pacchetti=(
     xvfb xauth xdotool imagemagick x11-utils python3
     dpkg-dev desktop-file-utils appstream
     dbus at-spi2-core python3-pyatspi python3-gi
-    espeak-ng
+    espeak-ng orca speech-dispatcher speech-dispatcher-espeak-ng speech-dispatcher-audio-plugins
     lintian devscripts binutils
     emscripten chromium
 )

@@ -43,17 +43,18 @@ sleep 0.3
 misure=$(xwininfo -id "$finestra" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 [ "$misure" = "$misuraFinestra" ] || errore "client area is $misure, not $misuraFinestra"
 
-# The window carries the icon at every size the package installs, and the
-# class its desktop entry names, by which a desktop ties the two together.
+# The window carries the icon at its own sizes of those the package
+# installs, and the class its desktop entry names, by which a desktop ties
+# the two together (and finds the larger sizes in the icon theme).
 icone=$(xprop -len 10000000 -id "$finestra" _NET_WM_ICON | sed -n 's/.*Icon (\([0-9]* x [0-9]*\)).*/\1/p' | sort -n | tr '\n' ';')
-attese=$(for lato in "${latiIcone[@]}"; do echo "$lato x $lato"; done | sort -n | tr '\n' ';')
+attese=$(for lato in "${latiIconaFinestra[@]}"; do echo "$lato x $lato"; done | sort -n | tr '\n' ';')
 [ "$icone" = "$attese" ] || errore "_NET_WM_ICON holds the sizes '$icone', not '$attese'"
 voce="$qui/../packaging/$idApplicazione.desktop"
 classe=$(sed -n 's/^StartupWMClass=//p' "$voce")
 [ -n "$classe" ] || errore "$voce names no StartupWMClass"
 xprop -id "$finestra" WM_CLASS | grep -Fq "\"$classe\"" ||
     errore "the window's $(xprop -id "$finestra" WM_CLASS) is not the desktop entry's $classe"
-echo "e2e: icon sizes ${latiIcone[*]} on the window; WM_CLASS $classe as its desktop entry"
+echo "e2e: icon sizes ${latiIconaFinestra[*]} on the window; WM_CLASS $classe as its desktop entry"
 
 foto() { import -window "$finestra" "$lavoro/$1.png"; }
 # Pixels that differ between two shots inside one control's rectangle.

@@ -173,19 +173,21 @@ private slots:
 
     void icona()
     {
-        // Every size of the icon the package installs, pixel for pixel, and
-        // the name of the desktop entry that goes with the window.
+        // The window's sizes of the icon the package installs, pixel for
+        // pixel, and the name of the desktop entry that goes with the window.
         Form1 f;
         const auto icona = f.windowIcon();
-        for (const int lato : fatti::latiIcone) {
+        QList<QSize> attese;
+        for (const int lato : fatti::latiIconaFinestra) {
             const QSize misura(lato, lato);
-            QVERIFY2(icona.availableSizes().contains(misura), qPrintable(QString::number(lato)));
+            attese << misura;
             const QImage file(
                 QStringLiteral(SOLDELLE_ASSETS "/icons/hicolor/%1x%1/apps/soldelle.png").arg(lato));
             QVERIFY(!file.isNull());
-            QCOMPARE(icona.pixmap(misura).toImage().convertToFormat(QImage::Format_ARGB32),
-                     file.convertToFormat(QImage::Format_ARGB32));
+            QCOMPARE(icona.pixmap(misura).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                     file.convertToFormat(QImage::Format_ARGB32_Premultiplied));
         }
+        QCOMPARE(icona.availableSizes(), attese);
         QCOMPARE(QGuiApplication::desktopFileName(), QString::fromLatin1(fatti::idApplicazione));
         QVERIFY(
             QFileInfo::exists(QStringLiteral(SOLDELLE_PACKAGING "/%1.desktop").arg(fatti::idApplicazione)));

@@ -1,14 +1,17 @@
 #include "anticipo.h"
 
+#ifdef SOLDELLE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
 #include <locale.h>
 #include <malloc.h>
 
 #include <cstdlib>
 #include <system_error>
+#endif
 
 namespace soldelle {
 
+#ifdef SOLDELLE_FONTCONFIG
 namespace {
 
 // Under a locale of its own, the C locale, in which the configuration's
@@ -52,6 +55,11 @@ CaratteriInAnticipo::CaratteriInAnticipo()
         leggi(); // no thread to be had (a process limit, say): the same reading, now
     }
 }
+#else
+// Without fontconfig (Windows) the toolkit asks the system for its fonts:
+// there is nothing to read early.
+CaratteriInAnticipo::CaratteriInAnticipo() = default;
+#endif
 
 void CaratteriInAnticipo::attendi()
 {

@@ -149,12 +149,18 @@ std::unique_ptr<QApplication> avvia(int &argc, char **argv)
     // waits: an X server whose last client has just gone answers only once
     // it has reset itself, some 50 ms later.
     CaratteriInAnticipo caratteri;
+#ifdef Q_OS_WIN
+    // Windows always has its desktop, and the toolkit one platform for it.
+    Destinazione scelta;
+    scelta.piattaforme = {"windows"};
+#else
     const auto scelta = destinazione(argc, argv);
     const auto esame = esamina(scelta, limiteSchermo);
     if (!esame.ostacolo.empty()) {
         stampa(esame.ostacolo);
         return nullptr;
     }
+#endif
     Trattenuti trattenuti(scelta);
     auto app = std::make_unique<QApplication>(argc, argv);
     // A platform may start with no screen at all (a framebuffer that is not

@@ -20,14 +20,19 @@ namespace {
 
 // "MS Sans Serif" where it is installed, else the first installed font of
 // its width, which keeps every text inside its box (the usual DejaVu
-// fallback is too wide). Naming an installed family spares Qt building a
-// fallback list for a family that is not there, once per style.
+// fallback is too wide): on Windows its own successors, "Microsoft Sans
+// Serif" (the same design in TrueType) and "Tahoma". Windows' own "MS Sans
+// Serif" is a bitmap font of a few sizes, which would not grow with the
+// window, so only a scalable one counts. Naming an installed family spares
+// Qt building a fallback list for a family that is not there, once per style.
 const QString &famiglia()
 {
     static const QString scelta = [] {
         const QStringList installate = QFontDatabase::families();
-        for (const char *nome : {"MS Sans Serif", "Liberation Sans", "Arial", "Helvetica", "Nimbus Sans"})
-            if (installate.contains(QLatin1String(nome), Qt::CaseInsensitive))
+        for (const char *nome : {"MS Sans Serif", "Microsoft Sans Serif", "Tahoma", "Liberation Sans",
+                                 "Arial", "Helvetica", "Nimbus Sans"})
+            if (installate.contains(QLatin1String(nome), Qt::CaseInsensitive) &&
+                QFontDatabase::isSmoothlyScalable(QLatin1String(nome)))
                 return QString::fromLatin1(nome);
         return QStringLiteral("MS Sans Serif");
     }();

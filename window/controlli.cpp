@@ -2,17 +2,71 @@
 
 #include "accessibile.h"
 #include "disposizione.h"
-#include "fatti.h"
+#include "iconapronta.h"
 
+#include <QFontInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+#include <algorithm>
+#include <cmath>
 
 namespace soldelle::controlli {
 
 namespace d = disposizione;
 
 namespace {
+
+// The correction key draws its arrow instead of writing "←": not every font
+// has that glyph (Windows' "MS Sans Serif" has none), and a missing one
+// shows as a box or a dash. The text stays the
+// button's, for the fitting of its font and for whoever reads it; the arrow
+// is sized by that font and drawn in its colour.
+class TastoFreccia : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter pittore(this);
+        QStyleOptionButton opzione;
+        initStyleOption(&opzione);
+        opzione.text.clear();
+        pittore.drawControl(QStyle::CE_PushButton, opzione);
+
+        QRectF spazio = style()->subElementRect(QStyle::SE_PushButtonContents, &opzione, this);
+        if (opzione.state & (QStyle::State_Sunken | QStyle::State_On))
+            spazio.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &opzione, this),
+                             style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &opzione, this));
+        // As wide as the glyph of a usual sans-serif font at this size,
+        // centred where the text would be.
+        const double em = QFontInfo(font()).pixelSize();
+        const double lunghezza = std::round(em * 0.7);
+        const double punta = std::max(2.0, std::round(em * 0.25));
+        const double spessore = std::max(1.0, std::round(em / 10));
+        const QPointF centro(std::round(spazio.center().x()), std::floor(spazio.center().y()) + 0.5);
+        const double sinistra = centro.x() - std::round(lunghezza / 2);
+
+        pittore.setRenderHint(QPainter::Antialiasing);
+        pittore.setPen(Qt::NoPen);
+        pittore.setBrush(palette().color(QPalette::ButtonText));
+        pittore.drawRect(
+            QRectF(sinistra + punta / 2, centro.y() - spessore / 2, lunghezza - punta / 2, spessore));
+        QPainterPath testa;
+        testa.moveTo(sinistra, centro.y());
+        testa.lineTo(sinistra + punta, centro.y() - punta);
+        testa.lineTo(sinistra + punta, centro.y() + punta);
+        testa.closeSubpath();
+        pittore.drawPath(testa);
+    }
+};
 
 QWidget *creaCampo(const d::Voce &voce, QWidget *padre)
 {
@@ -62,7 +116,12 @@ QWidget *crea(const d::Voce &voce, QWidget *padre)
 {
     QWidget *w = nullptr;
     switch (voce.tipo) {
-    case d::pulsante: w = new QPushButton(QString::fromUtf8(voce.testo), padre); break;
+    case d::pulsante:
+        if (voce.azione == d::Azione::cancella)
+            w = new TastoFreccia(QString::fromUtf8(voce.testo), padre);
+        else
+            w = new QPushButton(QString::fromUtf8(voce.testo), padre);
+        break;
     case d::campo: w = creaCampo(voce, padre); break;
     case d::etichetta: w = creaEtichetta(voce, padre); break;
     case d::immagine: w = creaImmagine(padre); break;
@@ -94,9 +153,10 @@ void ordinaFocus(const std::map<QString, QWidget *> &perNome)
 QIcon icona()
 {
     QIcon icona;
-    for (std::size_t i = 0; i < fatti::latiIcone.size(); ++i)
-        icona.addFile(QString::fromLatin1(fatti::risorseIcone[i]),
-                      QSize(fatti::latiIcone[i], fatti::latiIcone[i]));
+    for (const auto &pronta : iconePronte())
+        icona.addPixmap(
+            QPixmap::fromImage(QImage(reinterpret_cast<const uchar *>(pronta.pixel), pronta.lato, pronta.lato,
+                                      pronta.lato * 4, QImage::Format_ARGB32_Premultiplied)));
     return icona;
 }
 

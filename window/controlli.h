@@ -35,8 +35,8 @@ void impila(const std::vector<std::pair<QWidget *, const disposizione::Voce *>> 
 // the one it starts on.
 void ordinaFocus(const std::map<QString, QWidget *> &perNome);
 
-// The coin of the menu entry, in every size drawn for it, for the title bar
-// and the task switcher.
+// The coin of the menu entry at the title bar's and the task switcher's
+// sizes, from the pixels compiled into the program.
 QIcon icona();
 
 } // namespace soldelle::controlli

@@ -53,7 +53,12 @@ Form1::Form1(std::unique_ptr<Caso> caso, QWidget *parent)
     esercizio_.nuovoTurno();
 }
 
-Form1::~Form1() = default;
+Form1::~Form1()
+{
+    // Destroying the window hides it, which moves the focus; by then it is a
+    // Form1 no longer, so the ring must not follow.
+    disconnect(seguiFocus);
+}
 
 // A button's click runs the drill routine its row names.
 void Form1::collega(QPushButton *pulsante, const d::Voce &voce)
@@ -123,7 +128,7 @@ void Form1::costruisci()
     // The ring shows from the start, not only once a key has moved the focus.
     anello = new contorni::Anello(this);
     anello->setStyle(stile);
-    connect(qApp, &QApplication::focusChanged, anello, [this] { segnaFocus(); });
+    seguiFocus = connect(qApp, &QApplication::focusChanged, anello, [this] { segnaFocus(); });
     segnaFocus();
 
     for (std::size_t i = 0; i < controlli.size(); ++i)

@@ -81,6 +81,7 @@ private:
     QPushButton *ok = nullptr, *correzione = nullptr, *ancora = nullptr;
     soldelle::contorni::Stile *stile = nullptr;   // the fields' frames and the ring's width
     soldelle::contorni::Anello *anello = nullptr; // around the control with the focus
+    QMetaObject::Connection seguiFocus;           // moves the ring with the focus
     std::vector<std::pair<QWidget *, const soldelle::disposizione::Voce *>> posti; // every control's row
     soldelle::Figure figure; // the coin pictures shown so far
     double scala_ = 1;

@@ -67,9 +67,12 @@ const rapporti = tempi.pagina.map((t, i) => t / tempi.riferimento[i]);
 const byte = fs.statSync(pagina).size;
 const byteRif = fs.statSync(riferimento).size;
 const mediana = quantile(rapporti, 0.5);
-const versione = (await import('node:child_process')).execFileSync(c.chromium, ['--version']).toString().trim();
+const { execFileSync } = await import('node:child_process');
+const versione = execFileSync(c.chromium, ['--version'], { stdio: ['ignore', 'pipe', 'ignore'] }).toString().trim();
+const emcc = execFileSync('emcc', ['--version'], { env: { ...process.env, NODE_PATH: '/usr/share/nodejs' } })
+    .toString().split('\n')[0].replace(/.* ([0-9.]+) .*/, '$1');
 const testo = `Measured on ${new Date().toISOString().slice(0, 10)} in headless ${versione}, ${os.cpus().length} logical CPUs;
-emscripten ${(await import('node:child_process')).execFileSync('emcc', ['--version'], { env: { ...process.env, NODE_PATH: '/usr/share/nodejs' } }).toString().split('\n')[0].replace(/.* ([0-9.]+) .*/, '$1')}.
+emscripten ${emcc}.
 
 | Figure | Measured: median (quartiles) | Aim | |
 |---|---|---|---|

@@ -1,6 +1,6 @@
 // The page's pictures for the README: node foto.mjs <soldelle.html> <folder>
-// Photographs the page at the window's design size and at full HD, with the
-// first set and with the feedback of a right answer.
+// Photographs the page with its first set at the window's design size and
+// at full HD.
 import * as c from './comune.mjs';
 import path from 'node:path';
 
@@ -9,9 +9,6 @@ const browser = await c.avvia();
 try {
     for (const [larghezza, altezza, nome] of [[556, 397, 'soldelle-web.png'], [1920, 1080, 'soldelle-web-1920x1080.png']]) {
         const page = await c.apri(browser, file, { larghezza, altezza });
-        // A set of a few coins, as a learner meets it most often: wrong
-        // answers keep a set, so a new one is drawn by right answers.
-        let s = await c.stato(page);
         await page.evaluate(() => document.fonts.ready);
         await page.screenshot({ path: path.join(cartella, nome) });
         c.controlla(page);

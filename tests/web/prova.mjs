@@ -112,6 +112,9 @@ async function ancora(page, premi) {
     const s = await c.stato(page);
     atteso(s.turno === '1' && s.esatte === '0' && s.errate === '0' && s.giudizio === null && !s.ancora &&
         s.esito === null && s.risposta === '', `"Ancora" starts a new game: ${JSON.stringify(s)}`);
+    // "Ancora" hides itself: the focus it had goes to the keypad, not nowhere.
+    const fuoco = await page.evaluate(() => document.activeElement.id);
+    atteso(fuoco === 'Command10', `after "Ancora" the focus is on "${fuoco}", not on the 9 key`);
 }
 
 const prove = {

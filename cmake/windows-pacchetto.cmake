@@ -1,0 +1,50 @@
+# The Windows program and its installer: one static soldelle.exe with its
+# icon and version in the resources, and an NSIS installer made by CPack from
+# packaging/windows/NSIS.template.in. Included instead of the Linux install
+# rules when building for Windows.
+set(finestre ${PROJECT_SOURCE_DIR}/packaging/windows)
+
+# A window program (no console), linked with no DLL beside it but Windows'
+# own, so it also runs from a USB stick.
+set_target_properties(soldelle PROPERTIES WIN32_EXECUTABLE ON)
+# Without its symbols in a release: half the size, for a USB stick or a download.
+target_link_options(soldelle PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)
+
+# The icon from the icon's PNGs (the sizes cmake/fatti.cmake lists).
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(SOLDELLE_ICO ${CMAKE_CURRENT_BINARY_DIR}/soldelle.ico)
+set(icone ${SOLDELLE_ICONE})
+list(TRANSFORM icone PREPEND ${SOLDELLE_ASSETS}/)
+add_custom_command(OUTPUT ${SOLDELLE_ICO}
+    COMMAND Python3::Interpreter ${finestre}/icona.py ${SOLDELLE_ICO} ${icone}
+    DEPENDS ${finestre}/icona.py ${icone}
+    COMMENT "Packing the icon into soldelle.ico"
+    VERBATIM)
+configure_file(${finestre}/soldelle.rc.in ${CMAKE_CURRENT_BINARY_DIR}/soldelle.rc @ONLY)
+set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/soldelle.rc PROPERTIES OBJECT_DEPENDS ${SOLDELLE_ICO})
+target_sources(soldelle PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/soldelle.rc ${SOLDELLE_ICO})
+
+# Installed flat: the program and its licence in one folder.
+install(TARGETS soldelle RUNTIME DESTINATION .)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+
+set(CPACK_GENERATOR NSIS)
+set(CPACK_PACKAGE_NAME Soldelle)
+set(CPACK_PACKAGE_VENDOR Soldelle)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Esercizio sul valore delle monete in euro")
+# The installer's name, also for its test (CPack's own variable names the
+# source package by the time tests/ reads it).
+set(SOLDELLE_INSTALLATORE Soldelle-${PROJECT_VERSION}-win64)
+set(CPACK_PACKAGE_FILE_NAME ${SOLDELLE_INSTALLATORE})
+set(CPACK_PACKAGE_INSTALL_DIRECTORY Soldelle)
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Soldelle)
+set(CPACK_NSIS_PACKAGE_NAME Soldelle)
+set(CPACK_NSIS_DISPLAY_NAME Soldelle)
+set(CPACK_NSIS_MUI_ICON ${SOLDELLE_ICO})
+set(CPACK_NSIS_MUI_UNIICON ${SOLDELLE_ICO})
+set(CPACK_STRIP_FILES ON)
+# CPack takes NSIS.template.in from here instead of its own, which installs
+# for all users and asks for administrator rights.
+set(CPACK_MODULE_PATH ${finestre})
+include(CPack)

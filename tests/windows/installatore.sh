@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The installer under wine, silently, as a user without administrator
+# rights: it puts the program, its licence and the uninstaller in the user's
+# own programs folder, an Italian Start menu entry and an entry among the
+# installed programs, and nothing for all users; the installed program
+# starts. The uninstaller, silently too, then takes every one of them away
+# again and leaves nothing named Soldelle in the prefix.
+#
+#   installatore.sh INSTALLER.EXE WINE FOLDER
+set -euo pipefail
+installatore=$(realpath "$1")
+wine=$2
+cartella=$3
+qui=$(dirname "$(realpath "$0")")
+source "$qui/../../scripts/xvfb.sh"
+iniziaLavoro installatore
+
+rm -rf "$cartella"
+mkdir -p "$cartella"
+# Wine quiet and kept off the desktop comes with the test's environment.
+export WINEPREFIX=$cartella/prefisso
+wineserver=$(dirname "$(realpath "$wine")")/wineserver
+[ -x "$wineserver" ] || wineserver=wineserver
+fine() {
+    fineLavoro
+    "$wineserver" -k 2>/dev/null || true
+}
+trap fine EXIT
+
+avviaXvfb "$lavoro" 1024x768 || errore "no virtual X server"
+"$wine" wineboot --init >"$cartella/wineboot.log" 2>&1 || errore "wineboot failed: $(cat "$cartella/wineboot.log")"
+"$wineserver" -w
+
+# What the prefix holds, less wine's own bookkeeping, before and after.
+inventario() {
+    (cd "$WINEPREFIX" && find drive_c -path 'drive_c/windows' -prune -o -print | sort)
+}
+inventario >"$cartella/prima.txt"
+
+utente=$(cd "$WINEPREFIX/drive_c/users" && ls | grep -vx Public | head -n 1)
+casa=$WINEPREFIX/drive_c/users/$utente
+cartellaProgramma="$casa/AppData/Local/Programs/Soldelle"
+voce="$casa/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Soldelle.lnk"
+chiave='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Soldelle'
+
+"$wine" "$installatore" /S >"$cartella/installa.log" 2>&1 || errore "the installer failed: $(cat "$cartella/installa.log")"
+"$wineserver" -w
+
+for f in soldelle.exe LICENSE.txt Disinstalla.exe; do
+    [ -f "$cartellaProgramma/$f" ] || errore "$f is not in the user's programs folder"
+done
+[ -f "$voce" ] || errore "no Start menu entry Soldelle.lnk"
+# The entry opens the program and says in Italian what it is.
+python3 - "$voce" <<'FINE' || errore "the Start menu entry does not open soldelle.exe with its Italian description"
+import sys
+dati = open(sys.argv[1], "rb").read()
+testi = [t.encode(c) for t in ("soldelle.exe", "Esercizio sul valore delle monete in euro") for c in ("utf-16-le", "latin-1")]
+sys.exit(not (any(testi[i] in dati for i in (0, 1)) and any(testi[i] in dati for i in (2, 3))))
+FINE
+registro=$("$wine" reg query "$chiave" 2>&1) || errore "no entry among the installed programs: $registro"
+for campo in DisplayName DisplayVersion UninstallString QuietUninstallString InstallLocation DisplayIcon; do
+    grep -q "$campo" <<<"$registro" || errore "the installed programs' entry has no $campo"
+done
+# Nothing for all users: no Program Files folder, no machine-wide entry.
+[ ! -e "$WINEPREFIX/drive_c/Program Files/Soldelle" ] || errore "installed into Program Files"
+! grep -qi soldelle "$WINEPREFIX/system.reg" || errore "the installer wrote to the machine's registry"
+echo "installatore: installed in $(du -sh "$cartellaProgramma" | cut -f1), Start menu entry and uninstall entry there"
+
+# The installed program opens its window.
+"$wine" "$cartellaProgramma/soldelle.exe" >"$cartella/programma.log" 2>&1 &
+pid=$!
+finestra=$(timeout 60 xdotool search --sync --onlyvisible --name '^Soldelle$' | head -n 1) || true
+[ -n "$finestra" ] || errore "the installed program opened no window: $(cat "$cartella/programma.log")"
+python3 "$qui/../chiudi.py" "$finestra"
+timeout 20 tail -s 0.1 --pid="$pid" -f /dev/null || errore "the installed program did not close"
+pid=
+"$wineserver" -w
+
+"$wine" "$cartellaProgramma/Disinstalla.exe" /S >"$cartella/disinstalla.log" 2>&1 ||
+    errore "the uninstaller failed: $(cat "$cartella/disinstalla.log")"
+# The uninstaller runs a copy of itself from the temporary folder and returns at once.
+"$wineserver" -w
+
+[ ! -e "$cartellaProgramma" ] || errore "the program's folder is still there: $(ls "$cartellaProgramma")"
+[ ! -e "$voce" ] || errore "the Start menu entry is still there"
+! "$wine" reg query "$chiave" >/dev/null 2>&1 || errore "the installed programs' entry is still there"
+! grep -qi soldelle "$WINEPREFIX/user.reg" "$WINEPREFIX/system.reg" ||
+    errore "the registry still names Soldelle: $(grep -i soldelle "$WINEPREFIX/user.reg" "$WINEPREFIX/system.reg")"
+inventario >"$cartella/dopo.txt"
+avanzi=$(comm -13 "$cartella/prima.txt" "$cartella/dopo.txt" | grep -i soldelle || true)
+[ -z "$avanzi" ] || errore "left behind: $avanzi"
+echo "installatore: uninstalled, nothing left"
+echo "installatore: ok"
