@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QFocusFrame>
 #include <QLineEdit>
 #include <QTimer>
@@ -82,8 +83,12 @@ private:
     }
 };
 
+// Set on the announcer while its last text was said to nobody.
+constexpr const char *nonUdito = "soldelleNonUdito";
+
 // The first set is drawn before the window is on screen, when nobody hears
-// an announcement: it is said again once the window shows.
+// an announcement: it is said again once the window shows, unless assistive
+// technology coming in has had it said already.
 class AllaComparsa : public QObject {
 public:
     explicit AllaComparsa(QWidget *annuncio) : QObject(annuncio), annuncio(annuncio) {}
@@ -91,7 +96,7 @@ public:
     {
         if (event->type() == QEvent::Show && watched == annuncio->window())
             QTimer::singleShot(0, annuncio, [a = annuncio] {
-                if (!a->accessibleName().isEmpty())
+                if (a->property(nonUdito).toBool())
                     annuncia(a, a->accessibleName());
             });
         return false;
@@ -100,6 +105,45 @@ public:
 private:
     QWidget *annuncio;
 };
+
+// Assistive technology may come in after the window shows: Qt's bridge
+// reaches the accessibility bus asynchronously, slowly on a busy machine,
+// and a screen reader may start late. Until then every announcement is
+// lost; the last one, still on show, is said again once somebody listens.
+class AlRisveglio : public QAccessible::ActivationObserver {
+public:
+    // What the observers were told last: not every platform reports it
+    // back through QAccessible::isActive().
+    bool attiva = false;
+
+    void accessibilityActiveChanged(bool adesso) override
+    {
+        attiva = adesso;
+        if (!adesso)
+            return;
+        // The bridge learns who listens to which events only after telling
+        // the observers, so the announcements wait for the event loop.
+        QTimer::singleShot(0, qApp, [] {
+            for (auto *finestra : QApplication::topLevelWidgets())
+                if (auto *annuncio = finestra->findChild<QWidget *>(QLatin1String(nomeAnnuncio),
+                                                                    Qt::FindDirectChildrenOnly);
+                    annuncio && finestra->isVisible() && annuncio->property(nonUdito).toBool())
+                    annuncia(annuncio, annuncio->accessibleName());
+        });
+    }
+};
+
+// Never removed: it lives as long as the program.
+AlRisveglio &risveglio()
+{
+    static AlRisveglio osservatore;
+    return osservatore;
+}
+
+bool inAscolto()
+{
+    return risveglio().attiva || QAccessible::isActive();
+}
 
 QAccessibleInterface *fabbrica(const QString &, QObject *oggetto)
 {
@@ -133,7 +177,10 @@ void avvisiAggiornati(QWidget *finestra)
 void installa()
 {
     static std::once_flag una;
-    std::call_once(una, [] { QAccessible::installFactory(fabbrica); });
+    std::call_once(una, [] {
+        QAccessible::installFactory(fabbrica);
+        QAccessible::installActivationObserver(&risveglio());
+    });
 }
 
 QWidget *creaAnnuncio(QWidget *finestra)
@@ -150,6 +197,9 @@ QWidget *creaAnnuncio(QWidget *finestra)
 void annuncia(QWidget *annuncio, const QString &testo)
 {
     annuncio->setAccessibleName(testo);
+    // Said to nobody: on a window not yet on screen, or before assistive
+    // technology is there.
+    annuncio->setProperty(nonUdito, !inAscolto() || !annuncio->window()->isVisible());
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     QAccessibleAnnouncementEvent evento(annuncio, testo);
     evento.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
