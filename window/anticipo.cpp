@@ -4,7 +4,6 @@
 #include <fontconfig/fontconfig.h>
 #include <locale.h>
 #include <malloc.h>
-#include <pthread.h>
 
 #include <cstdlib>
 #include <system_error>
@@ -14,8 +13,6 @@ namespace soldelle {
 
 #ifdef SOLDELLE_FONTCONFIG
 namespace {
-
-constexpr std::size_t pilaLettura = 1024 * 1024;
 
 // Under a locale of its own, the C locale, in which the configuration's
 // numbers ("0.5") read as they are written. The application's construction
@@ -52,24 +49,11 @@ CaratteriInAnticipo::CaratteriInAnticipo()
     // and not. This program's few threads allocate little; they all share
     // the main heap.
     ::mallopt(M_ARENA_MAX, 1);
-    // Nor does it need the default stack of 8 MiB, which stays mapped in the
-    // C library's cache after the thread ends: a limit on address space that
-    // leaves the plainest Qt window just enough would not leave it. With
-    // Debian's configuration the reading needs between 64 and 128 KiB; its
-    // thread gets 1 MiB, room for larger configurations (the default for
-    // threads started later is put back at once, before the toolkit's).
-    pthread_attr_t solita;
-    pthread_attr_t ridotta;
-    const bool cambiata = ::pthread_getattr_default_np(&solita) == 0 && ::pthread_attr_init(&ridotta) == 0 &&
-                          ::pthread_attr_setstacksize(&ridotta, pilaLettura) == 0 &&
-                          ::pthread_setattr_default_np(&ridotta) == 0;
     try {
         lettura = std::thread(leggi);
     } catch (const std::system_error &) {
         leggi(); // no thread to be had (a process limit, say): the same reading, now
     }
-    if (cambiata)
-        ::pthread_setattr_default_np(&solita);
 }
 #else
 // Without fontconfig (Windows) the toolkit asks the system for its fonts:
