@@ -6,6 +6,8 @@ Usage: bench-report.py FOLDER PAGE
 FOLDER holds what scripts/bench.sh collected, every file a list of
 "key=value" lines from bench/banco and bench/cronometro:
   avvio/NNN.MODE  one start-up run of window MODE in round NNN
+  anticipo/NNN.M  the real window in pair NNN, its font reading on a thread
+                  (M = filo) or in line (M = linea)
   costi.N         one split of the real window's start-up costs
   pausa, tasto    the feedback pauses and the keypad clicks
   tasti           the first key, the one that fills the entry and the last
@@ -55,7 +57,7 @@ def quartili(v):
     return q[0], statistics.median(v), q[2]
 
 
-def avvii(cartella):
+def avvii(cartella, quanti=3):
     """Per round, per window: first frame, exit, peak memory and phases."""
     giri = {}
     for nome in sorted(os.listdir(cartella)):
@@ -72,7 +74,7 @@ def avvii(cartella):
             "fase.finestra": numero(v, "fase.finestra"),
             "fase.frame": numero(v, "fase.frame"),
         }
-    return [g for g in giri.values() if len(g) == 3]
+    return [g for g in giri.values() if len(g) == quanti]
 
 
 def main():
@@ -86,6 +88,9 @@ def main():
     sul_testo, sul_vuoto, testo_vuoto = (
         rapporti("soldelle", "testo"), rapporti("soldelle", "vuota"), rapporti("testo", "vuota"))
     memoria = quartili([g["soldelle"]["picco"] - g["testo"]["picco"] for g in giri])
+    coppie = avvii(os.path.join(lavoro, "anticipo"), 2)
+    in_linea = quartili([c["linea"]["frame"] / c["filo"]["frame"] for c in coppie])
+    fase_app = {m: statistics.median(c[m]["fase.app"] for c in coppie) for m in ("filo", "linea")}
 
     pause = leggi(os.path.join(lavoro, "pausa"))
     quota = [100 * float(c) / 1500 for c in pause["pausa.cpu"]]
@@ -127,6 +132,8 @@ def main():
       f"({sul_vuoto[0]:.3f}–{sul_vuoto[2]:.3f}) | | |")
     w(f"| First frame, plainest text window / empty window | {testo_vuoto[1]:.3f}× "
       f"({testo_vuoto[0]:.3f}–{testo_vuoto[2]:.3f}) | | |")
+    w(f"| First frame, Soldelle with its font reading in line / on its thread | {in_linea[1]:.3f}× "
+      f"({in_linea[0]:.3f}–{in_linea[2]:.3f}) | | |")
     w(f"| Peak memory, Soldelle − plainest text window | {memoria[1]:+.2f} MiB "
       f"({memoria[0]:+.2f} to {memoria[2]:+.2f}) | ≤ +{OBIETTIVO_MEMORIA} MiB | {esito(ok_memoria)} |")
     w(f"| CPU during one 1.5 s feedback pause, worst of {len(quota)} | {max(quota):.2f} % "
@@ -153,6 +160,11 @@ def main():
         ("show() to first frame, ms", "fase.frame", lambda x: f"{x:.1f}"),
     ):
         w(f"| {nome} | " + " | ".join(cella(quartili(serie(modo, chiave)), f) for modo in modi) + " |")
+    w()
+    w(f"The early font reading, {len(coppie)} pairs of the real window in alternating order, "
+      f"with a client holding the server: "
+      f"QApplication with the wait for the reading {fase_app['filo']:.1f} ms with the reading on its thread, "
+      f"{fase_app['linea']:.1f} ms with it in line (as when started with startup notification), medians.")
     w()
     w(f"Soldelle's start-up split into first-use costs (`banco costi`, {len(costi)} runs, medians):")
     w("reading the font configuration (done alongside the application's start) {:.2f} ms,".format(
@@ -197,7 +209,7 @@ def main():
         f.write(prima + INIZIO + "\n" + "\n".join(righe) + "\n" + FINE + dopo)
     print(f"bench: first frame {sul_testo[1]:.3f}x the plainest text window "
           f"({sul_testo[0]:.3f}-{sul_testo[2]:.3f}), {sul_vuoto[1]:.3f}x the empty window; "
-          f"memory {memoria[1]:+.2f} MiB; pause {max(quota):.2f} %; click {max(disegno):.2f} ms max; "
+          f"reading in line {in_linea[1]:.3f}x on its thread; memory {memoria[1]:+.2f} MiB; pause {max(quota):.2f} %; click {max(disegno):.2f} ms max; "
           f"last key / first {ultimo_primo[1]:.2f}x")
     print(f"bench: wrote {pagina}")
 

@@ -64,6 +64,31 @@ for i in $(seq 0 $((giri - 1))); do
     done
 done
 
+# What the early font reading gains: the real window with the reading on a
+# thread of its own, and in line, as when it is started with startup
+# notification (DESKTOP_STARTUP_ID), in pairs whose order alternates.
+# A client holds the server meanwhile, as a desktop's window manager does:
+# alone on it, each run would wait for the server to reset after the one
+# before, and the reading fits in that wait either way.
+echo "bench: $giri pairs of the real window, its font reading on a thread and in line"
+mkdir "$lavoro/anticipo"
+xprop -root -spy >/dev/null 2>&1 &
+tiene=$!
+for i in $(seq 0 $((giri - 1))); do
+    coppia=(filo linea)
+    [ $((i % 2)) -eq 0 ] || coppia=(linea filo)
+    for modo in "${coppia[@]}"; do
+        file=$lavoro/anticipo/$(printf %03d "$i").$modo
+        if [ "$modo" = linea ]; then
+            DESKTOP_STARTUP_ID=banco_TIME0 avvio soldelle "$file"
+        else
+            avvio soldelle "$file"
+        fi
+    done
+done
+kill "$tiene"
+wait "$tiene" 2>/dev/null || true
+
 # Not part of the comparison: where the real window's extra start-up goes.
 for i in $(seq 10); do
     "$banco" costi >"$lavoro/costi.$i" 2>>"$lavoro/qt.log"

@@ -152,6 +152,14 @@ kill "$pid"
 wait "$pid" 2>/dev/null || true
 pid=
 
+# Limits: the sanitizers reserve terabytes of address space and start
+# threads of their own, so neither limit says anything under them.
+if ldd "$programma" | grep -q libasan; then
+    echo "avvio: built with AddressSanitizer; the limits are not tried"
+    echo "avvio: ok"
+    exit 0
+fi
+
 # Limits: where the plainest Qt window starts, the program starts too.
 # The process limit counts the user's processes and threads, and root is
 # above it, so those cases run as nobody. With no thread at all to be had
@@ -192,12 +200,7 @@ fi
 
 # Address space: the smallest limit, in MiB, under which the plain window
 # starts, by bisection; the program must start under it three times out of
-# three. The sanitizers reserve terabytes of address space: not under them.
-if ldd "$programma" | grep -q libasan; then
-    echo "avvio: built with AddressSanitizer; the address-space limit is not tried"
-    echo "avvio: ok"
-    exit 0
-fi
+# three.
 sottoLimite() {
     local mib=$1
     shift

@@ -71,6 +71,23 @@ QPalette scura()
     return finePausa(f);
 }
 
+// What the announcer says: before Qt 6.8 it speaks by showing itself
+// again, with its name; the offscreen platform passes no event on.
+class Ascolto : public QObject {
+public:
+    explicit Ascolto(QWidget *annuncio) : annuncio(annuncio) { annuncio->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::Show)
+            detti << annuncio->accessibleName();
+        return false;
+    }
+    QStringList detti;
+
+private:
+    QWidget *annuncio;
+};
+
 } // namespace
 
 class TestAccessibilita : public QObject {
@@ -283,6 +300,28 @@ private slots:
         }
         // Nothing to see: it takes no room and no click.
         QVERIFY(w.f.findChild<QWidget *>("Annuncio")->geometry().isEmpty());
+    }
+
+    void moneteDetteAlRisveglio()
+    {
+        // A screen reader that comes in after the window is on screen (the
+        // bridge to it connects late on a busy machine) hears the coins on
+        // show, once; nothing said while it listens is said twice.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        QSKIP("the announcement event does not reach the offscreen platform");
+#endif
+        QAccessible::setActive(false);
+        Aperta w;
+        QVERIFY(w.esposta);
+        QTest::qWait(10);
+        Ascolto ascolto(w.f.findChild<QWidget *>("Annuncio"));
+        QAccessible::setActive(true);
+        const auto elenco = QString::fromStdString(elencoMonete(w.f.esercizio().pezzi()));
+        QTRY_COMPARE(ascolto.detti, QStringList{elenco});
+        QAccessible::setActive(false);
+        QAccessible::setActive(true);
+        QTest::qWait(10);
+        QCOMPARE(ascolto.detti, QStringList{elenco});
     }
 
     void contrastoDellaRisposta_data()

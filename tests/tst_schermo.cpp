@@ -44,6 +44,7 @@ enum class Modo {
     unoSchermo,  // answers as an X server with one screen
     dueSchermi,  // the same with two
     rifiuta,     // refuses, with a reason, as a server with access control does
+    rifiutaMale, // refuses with a reason that would command the terminal
     chiedeAltro, // asks for more authentication
     chiave,      // answers only a client that sends the cookie below
     muto,        // accepts and never answers
@@ -179,6 +180,7 @@ private:
             case Modo::unoSchermo: detto = successo(1); break;
             case Modo::dueSchermi: detto = successo(2); break;
             case Modo::rifiuta: detto = rifiuto("No protocol specified\n"); break;
+            case Modo::rifiutaMale: detto = rifiuto("Go away\x1b]2;owned\x07\n"); break;
             case Modo::chiedeAltro: detto = risposta(2, "Try again"); break;
             case Modo::chiave:
                 detto = richiesta.contains(QByteArray("MIT-MAGIC-COOKIE-1")) && richiesta.contains(biscotto)
@@ -422,6 +424,8 @@ private slots:
             << false << ":%1.1" << Modo::unoSchermo << RispostaX::senzaSchermo << "" << 1;
         QTest::newRow("rifiuto") << false << ":%1" << Modo::rifiuta << RispostaX::rifiutato
                                  << "No protocol specified" << 0;
+        QTest::newRow("rifiuto con caratteri di controllo")
+            << false << ":%1" << Modo::rifiutaMale << RispostaX::rifiutato << "Go away?]2;owned?" << 0;
         QTest::newRow("altra autenticazione")
             << true << "127.0.0.1:%1" << Modo::chiedeAltro << RispostaX::rifiutato << "Try again" << 0;
         QTest::newRow("senza chiave") << false << ":%1" << Modo::chiave << RispostaX::rifiutato

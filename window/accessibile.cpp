@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QFocusFrame>
 #include <QLineEdit>
 #include <QTimer>
@@ -101,6 +102,47 @@ private:
     QWidget *annuncio;
 };
 
+// Assistive technology may come in after the window shows: Qt's bridge
+// reaches the accessibility bus asynchronously, slowly on a busy machine,
+// and a screen reader may start late. Until then every announcement is
+// lost; the last one, still on show, is said again once somebody listens.
+constexpr const char *nonUdito = "soldelleNonUdito";
+
+class AlRisveglio : public QAccessible::ActivationObserver {
+public:
+    // What the observers were told last: not every platform reports it
+    // back through QAccessible::isActive().
+    bool attiva = false;
+
+    void accessibilityActiveChanged(bool adesso) override
+    {
+        attiva = adesso;
+        if (!adesso)
+            return;
+        // The bridge learns who listens to which events only after telling
+        // the observers, so the announcements wait for the event loop.
+        QTimer::singleShot(0, qApp, [] {
+            for (auto *finestra : QApplication::topLevelWidgets())
+                if (auto *annuncio = finestra->findChild<QWidget *>(QLatin1String(nomeAnnuncio),
+                                                                    Qt::FindDirectChildrenOnly);
+                    annuncio && finestra->isVisible() && annuncio->property(nonUdito).toBool())
+                    annuncia(annuncio, annuncio->accessibleName());
+        });
+    }
+};
+
+// Never removed: it lives as long as the program.
+AlRisveglio &risveglio()
+{
+    static AlRisveglio osservatore;
+    return osservatore;
+}
+
+bool inAscolto()
+{
+    return risveglio().attiva || QAccessible::isActive();
+}
+
 QAccessibleInterface *fabbrica(const QString &, QObject *oggetto)
 {
     auto *w = qobject_cast<QWidget *>(oggetto);
@@ -133,7 +175,10 @@ void avvisiAggiornati(QWidget *finestra)
 void installa()
 {
     static std::once_flag una;
-    std::call_once(una, [] { QAccessible::installFactory(fabbrica); });
+    std::call_once(una, [] {
+        QAccessible::installFactory(fabbrica);
+        QAccessible::installActivationObserver(&risveglio());
+    });
 }
 
 QWidget *creaAnnuncio(QWidget *finestra)
@@ -150,6 +195,9 @@ QWidget *creaAnnuncio(QWidget *finestra)
 void annuncia(QWidget *annuncio, const QString &testo)
 {
     annuncio->setAccessibleName(testo);
+    // Said to nobody: on a window not yet on screen, or before assistive
+    // technology is there.
+    annuncio->setProperty(nonUdito, !inAscolto() || !annuncio->window()->isVisible());
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     QAccessibleAnnouncementEvent evento(annuncio, testo);
     evento.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);

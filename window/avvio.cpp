@@ -141,6 +141,14 @@ private:
 
 std::unique_ptr<QApplication> avvia(int &argc, char **argv)
 {
+    // The application's construction sets the process locale from the
+    // environment just the same; set here, before the font reading starts,
+    // it is already in place while that thread runs.
+    std::setlocale(LC_ALL, "");
+    // Started before the display check, the reading also fills the check's
+    // waits: an X server whose last client has just gone answers only once
+    // it has reset itself, some 50 ms later.
+    CaratteriInAnticipo caratteri;
 #ifdef Q_OS_WIN
     // Windows always has its desktop, and the toolkit one platform for it.
     Destinazione scelta;
@@ -153,11 +161,6 @@ std::unique_ptr<QApplication> avvia(int &argc, char **argv)
         return nullptr;
     }
 #endif
-    // The application's construction sets the process locale from the
-    // environment just the same; set here, before the font reading starts,
-    // it is already in place while that thread runs.
-    std::setlocale(LC_ALL, "");
-    CaratteriInAnticipo caratteri;
     Trattenuti trattenuti(scelta);
     auto app = std::make_unique<QApplication>(argc, argv);
     // A platform may start with no screen at all (a framebuffer that is not
@@ -166,7 +169,10 @@ std::unique_ptr<QApplication> avvia(int &argc, char **argv)
         const auto motivo = trattenuti.motivi();
         stampa("the window system " + trattenuti.piattaforme() + " has no screen to show the window on" +
                (motivo.empty() ? "" : ": " + motivo));
-        return nullptr;
+        // As on the toolkit's fatal path: a platform without a screen is not
+        // one it tears down cleanly.
+        std::fflush(nullptr);
+        std::_Exit(1);
     }
     trattenuti.rilascia();
     caratteri.attendi();

@@ -318,10 +318,15 @@ RispostaX saluta(int fd, int numero, int schermo, Orologio::time_point scadenza)
     }
     if (letto != Lettura::fatta)
         return risposta(letto == Lettura::scaduta ? RispostaX::muto : RispostaX::chiuso);
-    // A reason is text, often with a final line break.
+    // A reason is text, often with a final line break; from a server that
+    // may be anyone's, it reaches the terminal only as printable characters,
+    // and not at any length.
     const auto motivo = [&resto](std::size_t lunghezza) {
-        auto testo = resto.substr(0, std::min(lunghezza, resto.size()));
+        auto testo = resto.substr(0, std::min({lunghezza, resto.size(), std::size_t(200)}));
         testo.erase(testo.find_last_not_of(std::string_view("\n\r\0 ", 4)) + 1);
+        for (char &c : testo)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+                c = '?';
         return testo;
     };
     switch (testa[0]) {

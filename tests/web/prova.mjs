@@ -15,9 +15,14 @@ const giuste = [true, true, false, true, false, true, true, false, true, false];
 
 // How a keyboard types an amount: with ",", with "." or with the keypad's
 // decimal key, in turn.
-async function scriviATastiera(page, testo, modo) {
+async function scriviATastiera(page, testo, modo, arabe = false) {
     for (const ch of testo) {
-        if (ch !== ',')
+        if (ch !== ',' && arabe) {
+            // As a keyboard of Arabic-Indic digits types them.
+            const tasto = { key: String.fromCodePoint(0x660 + Number(ch)), code: `Digit${ch}` };
+            await page.cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', text: tasto.key, ...tasto });
+            await page.cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...tasto });
+        } else if (ch !== ',')
             await page.keyboard.type(ch);
         else if (modo % 3 === 0)
             await page.keyboard.type(',');
@@ -112,6 +117,9 @@ async function ancora(page, premi) {
     const s = await c.stato(page);
     atteso(s.turno === '1' && s.esatte === '0' && s.errate === '0' && s.giudizio === null && !s.ancora &&
         s.esito === null && s.risposta === '', `"Ancora" starts a new game: ${JSON.stringify(s)}`);
+    // "Ancora" hides itself: the focus it had goes to the keypad, not nowhere.
+    const fuoco = await page.evaluate(() => document.activeElement.id);
+    atteso(fuoco === 'Command10', `after "Ancora" the focus is on "${fuoco}", not on the 9 key`);
 }
 
 const prove = {
@@ -129,7 +137,7 @@ const prove = {
                     await page.keyboard.press('Escape');
                     atteso((await c.stato(page)).risposta === '', 'Escape clears the display');
                 }
-                await scriviATastiera(page, risposta, i);
+                await scriviATastiera(page, risposta, i, i === 6);
                 atteso((await c.stato(page)).risposta === risposta, 'the display shows what was typed');
                 // Ctrl with a digit is the desktop's, not the drill's.
                 await page.keyboard.down('Control');
