@@ -29,6 +29,13 @@ Esercizio::Esercizio(Finestra &finestra, std::string separatore, std::unique_ptr
 {
 }
 
+void Esercizio::cambiaSeparatore(std::string nuovo)
+{
+    separatore = std::move(nuovo);
+    if (turno_ > 0)
+        finestra.scrivi(Controllo::Text1, testoImporto(totale(pezzi_), separatore));
+}
+
 void Esercizio::nuovoTurno()
 {
     ++turno_;

@@ -31,6 +31,10 @@ public:
               std::unique_ptr<Caso> caso = std::make_unique<CasoOrologio>());
 
     void nuovoTurno();
+    // The separator known only after the first set is drawn (a browser
+    // reads its language's number format slowly): the expected amount of the
+    // set on screen is written again with it, as if drawn under it.
+    void cambiaSeparatore(std::string nuovo);
     // Ignored during the pause and once the entry holds lunghezzaMassima
     // characters.
     void digita(char c);

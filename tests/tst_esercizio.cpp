@@ -219,6 +219,19 @@ private slots:
         QCOMPARE(banco.esercizio->esatte(), 1);
     }
 
+    void separatoreCambiato()
+    {
+        // Drawn under the comma, then told the point: the set's amount is
+        // written and judged under the point, on this set and the next.
+        Banco banco({dueECinquanta, dueECinquanta}, ",");
+        QCOMPARE(banco.testo(C::Text1), "2,5");
+        banco.esercizio->cambiaSeparatore(".");
+        QCOMPARE(banco.testo(C::Text1), "2.5");
+        banco.rispondi("2,5");
+        QCOMPARE(banco.esercizio->esatte(), 1);
+        QCOMPARE(banco.testo(C::Text1), "2.5");
+    }
+
     void rispostaEsatta()
     {
         Banco banco;

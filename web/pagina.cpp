@@ -117,6 +117,19 @@ void allaFinePausa(void *)
     pagina->finePausa();
 }
 
+void separatoreDopo(void *)
+{
+    pagina->leggiSeparatore();
+}
+
+// Called before the first frame is painted: the separator is read in the
+// task after it.
+EM_BOOL dopoIlPrimoFotogramma(double, void *)
+{
+    emscripten_set_timeout(separatoreDopo, 0, nullptr);
+    return false;
+}
+
 } // namespace
 
 std::string separatoreDelBrowser()
@@ -126,7 +139,14 @@ std::string separatoreDelBrowser()
     return testo;
 }
 
-Pagina::Pagina(const std::string &separatore) : esercizio_(*this, separatore) {}
+Pagina::Pagina() : esercizio_(*this, ",") {}
+
+void Pagina::leggiSeparatore()
+{
+    if (std::exchange(separatoreLetto, true))
+        return;
+    esercizio_.cambiaSeparatore(separatoreDelBrowser());
+}
 
 void Pagina::scrivi(Controllo c, const std::string &testo)
 {
@@ -199,6 +219,7 @@ bool Pagina::tasto(const std::string &chiave, bool tastierino, unsigned modifica
     const auto t = tasti::perIlGioco(nome, unico(chiave), modificatori);
     if (!t)
         return false;
+    leggiSeparatore();
     // Taken but ignored in the pause, as clicks are there.
     if (esercizio_.inPausa())
         return true;
@@ -231,6 +252,7 @@ void Pagina::clic(const char *nome)
     const d::Voce *v = voce(nome);
     if (!v)
         return;
+    leggiSeparatore();
     switch (v->azione) {
     case d::Azione::tasto: esercizio_.digita(v->tasto); break;
     case d::Azione::ok: esercizio_.verifica(); break;
@@ -245,7 +267,7 @@ void Pagina::clic(const char *nome)
 int main()
 {
     using namespace soldelle;
-    static Pagina finestra(separatoreDelBrowser());
+    static Pagina finestra;
     pagina = &finestra;
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, false, allaTastiera);
     // Mouse, touch and pen alike end in a click, as does a screen reader's
@@ -256,5 +278,6 @@ int main()
             emscripten_set_click_callback(selettore.c_str(), const_cast<char *>(v.nome), false, alClic);
         }
     finestra.esercizio().nuovoTurno();
+    emscripten_request_animation_frame(dopoIlPrimoFotogramma, nullptr);
     return 0;
 }

@@ -18,7 +18,11 @@ namespace soldelle {
 
 class Pagina final : public Finestra {
 public:
-    explicit Pagina(const std::string &separatore);
+    // The drill starts under the comma of the page's own language; the
+    // browser's separator is read once the first frame is out (its number
+    // formats take longer to load than the rest of the start), or at the
+    // first key or click if one comes sooner.
+    Pagina();
     Pagina(const Pagina &) = delete;
     Pagina &operator=(const Pagina &) = delete;
 
@@ -38,6 +42,7 @@ public:
     void clic(const char *nome);
 
     void finePausa();
+    void leggiSeparatore();
 
 private:
     void premuto(const char *nome);
@@ -45,6 +50,7 @@ private:
     std::array<std::string, nomiControlli.size()> testi;
     std::function<void()> dopoPausa;
     Esercizio esercizio_;
+    bool separatoreLetto = false;
 };
 
 // The decimal separator of the browser's language.
