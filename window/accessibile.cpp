@@ -83,8 +83,12 @@ private:
     }
 };
 
+// Set on the announcer while its last text was said to nobody.
+constexpr const char *nonUdito = "soldelleNonUdito";
+
 // The first set is drawn before the window is on screen, when nobody hears
-// an announcement: it is said again once the window shows.
+// an announcement: it is said again once the window shows, unless assistive
+// technology coming in has had it said already.
 class AllaComparsa : public QObject {
 public:
     explicit AllaComparsa(QWidget *annuncio) : QObject(annuncio), annuncio(annuncio) {}
@@ -92,7 +96,7 @@ public:
     {
         if (event->type() == QEvent::Show && watched == annuncio->window())
             QTimer::singleShot(0, annuncio, [a = annuncio] {
-                if (!a->accessibleName().isEmpty())
+                if (a->property(nonUdito).toBool())
                     annuncia(a, a->accessibleName());
             });
         return false;
@@ -106,8 +110,6 @@ private:
 // reaches the accessibility bus asynchronously, slowly on a busy machine,
 // and a screen reader may start late. Until then every announcement is
 // lost; the last one, still on show, is said again once somebody listens.
-constexpr const char *nonUdito = "soldelleNonUdito";
-
 class AlRisveglio : public QAccessible::ActivationObserver {
 public:
     // What the observers were told last: not every platform reports it
