@@ -67,12 +67,13 @@ rese: build
 
 # The Windows program and its installer, cross-built against a Qt for Windows
 # built once from Debian's source into ~/.cache/soldelle (scripts/qt-windows.sh):
-# $(WINDOWS)/soldelle.exe and $(WINDOWS)/Soldelle-<version>-win64.exe.
+# $(WINDOWS)/soldelle.exe and $(WINDOWS)/Soldelle-<version>-win64.exe. The
+# web page is the same on every system: the Linux build makes it.
 WINDOWS ?= build/windows
 windows:
 	qt=$$(bash scripts/qt-windows.sh) && \
 		cmake -S . -B $(WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/windows-toolchain.cmake \
-		-DSOLDELLE_QT="$$qt" -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+		-DSOLDELLE_QT="$$qt" -DCMAKE_BUILD_TYPE=Release -DSOLDELLE_WEB=OFF $(CMAKE_FLAGS)
 	cmake --build $(WINDOWS) -j $(JOBS)
 	cd $(WINDOWS) && cpack -G NSIS
 

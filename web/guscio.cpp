@@ -235,14 +235,22 @@ std::string corpoPagina(const std::set<std::string> &mostrate)
 // address, which that code would fetch back through the browser's loader
 // and compile in the background, a few round trips before the first frame.
 // Decoded and compiled at once instead; a browser that will not compile on
-// its main thread compiles in the background.
+// its main thread compiles in the background. The browser's own base64
+// decoder, where it has one, is several milliseconds faster than a loop
+// over atob's characters, which runs before any of it is optimised.
 constexpr const char *avvio = R"(<script>
 var Module = {
     instantiateWasm(imports, ricevi) {
-        const testo = atob(wasmBinaryFile.slice(wasmBinaryFile.indexOf(',') + 1));
-        const codice = new Uint8Array(testo.length);
-        for (let i = 0; i < testo.length; ++i)
-            codice[i] = testo.charCodeAt(i);
+        const base64 = wasmBinaryFile.slice(wasmBinaryFile.indexOf(',') + 1);
+        let codice;
+        if (Uint8Array.fromBase64) {
+            codice = Uint8Array.fromBase64(base64);
+        } else {
+            const testo = atob(base64);
+            codice = new Uint8Array(testo.length);
+            for (let i = 0; i < testo.length; ++i)
+                codice[i] = testo.charCodeAt(i);
+        }
         let modulo;
         try {
             modulo = new WebAssembly.Module(codice);

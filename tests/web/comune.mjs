@@ -34,9 +34,13 @@ export async function avvia(lingua = 'it-IT') {
 }
 
 // Opens the file in a new page and records every request for anything but
-// the file itself, and every error the page reports.
-export async function apri(browser, file, { larghezza = 556, altezza = 397, lingua = 'it-IT' } = {}) {
+// the file itself, and every error the page reports. vecchio: as a browser
+// without Uint8Array.fromBase64 opens it, which decodes the page's code the
+// slower way.
+export async function apri(browser, file, { larghezza = 556, altezza = 397, lingua = 'it-IT', vecchio = false } = {}) {
     const page = await browser.newPage();
+    if (vecchio)
+        await page.evaluateOnNewDocument(() => delete Uint8Array.fromBase64);
     await page.setViewport({ width: larghezza, height: altezza, deviceScaleFactor: 1, hasTouch: true });
     const indirizzo = pathToFileURL(file).href;
     page.richieste = [];

@@ -1,7 +1,8 @@
 // The page in a real browser: node prova.mjs <test> <soldelle.html>
 //   tastiera      a whole game by keyboard, the pause timed and deaf to keys,
 //                 the verdict after ten answers, "Ancora"
-//   clic          a whole game by mouse clicks and touch taps
+//   clic          a whole game by mouse clicks and touch taps, in a browser
+//                 without Uint8Array.fromBase64
 //   accessibile   the accessible tree: names, live regions, the coins' names,
 //                 no trace of the expected amount
 //   lingue        it-IT and en-US: the browser's language, both separators
@@ -157,7 +158,8 @@ const prove = {
     },
 
     async clic(browser) {
-        const page = await c.apri(browser, file, { lingua: 'en-US' });
+        // Also the start of a browser that decodes base64 only with atob.
+        const page = await c.apri(browser, file, { lingua: 'en-US', vecchio: true });
         await partita(page, {
             async rispondi(risposta, i) {
                 const tocco = i % 2 === 1;
