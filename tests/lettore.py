@@ -90,8 +90,16 @@ def partita(programma):
     ambiente = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     processo = subprocess.Popen([programma], env=ambiente)
     try:
-        stato = {}
-        yield "the program in the accessibility tree", lambda: stato.setdefault("app", applicazione(processo.pid))
+        stato = {"app": None}
+
+        def nellAlbero():
+            # Looked for again at every turn: a busy machine may take seconds
+            # to bring the program onto the accessibility bus.
+            if stato["app"] is None:
+                stato["app"] = applicazione(processo.pid)
+            return stato["app"]
+
+        yield "the program in the accessibility tree", nellAlbero
         yield "the first coin list", lambda: elenchi()
         app = stato["app"]
         pulsanti = {}
