@@ -199,8 +199,12 @@ else
 fi
 
 # Address space: the smallest limit, in MiB, under which the plain window
-# starts, by bisection; the program must start under it three times out of
-# three.
+# starts, by bisection; the program must start three times out of three
+# under it and a small margin. The margin because these are not clean
+# thresholds: where each library lands in memory changes from start to start,
+# and either program fails now and then a few MiB above where it started
+# before. A thread with a heap arena of its own costs 64 MiB, far above it.
+margine=8
 sottoLimite() {
     local mib=$1
     shift
@@ -214,8 +218,8 @@ while [ $((alto - basso)) -gt 1 ]; do
     if sottoLimite $mezzo "$semplice"; then alto=$mezzo; else basso=$mezzo; fi
 done
 for volta in 1 2 3; do
-    sottoLimite $alto "$programma" ||
-        errore "no window under $alto MiB of address space (try $volta), where the plain window starts: $(tail -n 3 "$lavoro/programma.log")"
+    sottoLimite $((alto + margine)) "$programma" ||
+        errore "no window under $((alto + margine)) MiB of address space (try $volta), where the plain window starts from $alto: $(tail -n 3 "$lavoro/programma.log")"
 done
-echo "avvio: the plain window starts from $alto MiB of address space, and so does the program"
+echo "avvio: the plain window starts from $alto MiB of address space, and the program under $((alto + margine))"
 echo "avvio: ok"
