@@ -67,6 +67,30 @@ class TestVista : public QObject {
 
 private slots:
     void initTestCase() { predefinita = QApplication::palette(); }
+
+    // The measure every check below relies on, against the ratios of the
+    // web's contrast guidelines for colours of known luminance.
+    void contrastoNoto_data()
+    {
+        QTest::addColumn<QColor>("a");
+        QTest::addColumn<QColor>("b");
+        QTest::addColumn<double>("atteso");
+        QTest::newRow("nero su bianco") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+        QTest::newRow("bianco su bianco") << QColor(Qt::white) << QColor(Qt::white) << 1.0;
+        QTest::newRow("grigio 76 su bianco") << QColor(0x767676) << QColor(Qt::white) << 4.5422;
+        QTest::newRow("grigio 94 su bianco") << QColor(0x949494) << QColor(Qt::white) << 3.0335;
+        QTest::newRow("rosso su bianco") << QColor(Qt::red) << QColor(Qt::white) << 3.9985;
+        QTest::newRow("blu su nero") << QColor(Qt::blue) << QColor(Qt::black) << 2.4440;
+    }
+    void contrastoNoto()
+    {
+        QFETCH(QColor, a);
+        QFETCH(QColor, b);
+        QFETCH(double, atteso);
+        QVERIFY2(std::abs(contrasto(a, b) - atteso) < 1e-4,
+                 qPrintable(QString::number(contrasto(a, b), 'f', 6)));
+        QCOMPARE(contrasto(b, a), contrasto(a, b));
+    }
     void cleanup() { QApplication::setPalette(predefinita); }
 
     void anello_data()
