@@ -15,21 +15,8 @@ qui=$(dirname "$(realpath "$0")")
 source "$qui/../../scripts/xvfb.sh"
 iniziaLavoro installatore
 
-rm -rf "$cartella"
-mkdir -p "$cartella"
-# Wine quiet and kept off the desktop comes with the test's environment.
-export WINEPREFIX=$cartella/prefisso
-wineserver=$(dirname "$(realpath "$wine")")/wineserver
-[ -x "$wineserver" ] || wineserver=wineserver
-fine() {
-    fineLavoro
-    "$wineserver" -k 2>/dev/null || true
-}
-trap fine EXIT
-
-avviaXvfb "$lavoro" 1024x768 || errore "no virtual X server"
-"$wine" wineboot --init >"$cartella/wineboot.log" 2>&1 || errore "wineboot failed: $(cat "$cartella/wineboot.log")"
-"$wineserver" -w
+source "$qui/vino.sh"
+preparaVino
 
 # What the prefix holds, less wine's own bookkeeping, before and after.
 inventario() {

@@ -17,23 +17,10 @@ qui=$(dirname "$(realpath "$0")")
 source "$qui/../../scripts/xvfb.sh"
 iniziaLavoro partita
 
-rm -rf "$cartella"
-mkdir -p "$cartella"
+source "$qui/vino.sh"
+preparaVino
 foto=$cartella/foto
 mkdir -p "$foto"
-# Wine quiet and kept off the desktop comes with the test's environment.
-export WINEPREFIX=$cartella/prefisso
-wineserver=$(dirname "$(realpath "$wine")")/wineserver
-[ -x "$wineserver" ] || wineserver=wineserver
-fine() {
-    fineLavoro
-    "$wineserver" -k 2>/dev/null || true
-}
-trap fine EXIT
-
-avviaXvfb "$lavoro" 1024x768 || errore "no virtual X server"
-"$wine" wineboot --init >"$cartella/wineboot.log" 2>&1 || errore "wineboot failed: $(cat "$cartella/wineboot.log")"
-"$wineserver" -w
 
 "$wine" "$programma" >>"$cartella/programma.log" 2>&1 &
 pid=$!
