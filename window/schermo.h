@@ -4,16 +4,16 @@
 // order, as the toolkit does (the -platform and -display options,
 // QT_QPA_PLATFORM, DISPLAY, WAYLAND_DISPLAY, XDG_SESSION_TYPE), and it
 // judges only X and Wayland: for any other platform chosen it steps aside.
-// For X it goes as far as the server's answer to a new connection (a
-// refusal, the number of screens), within a time limit; opening the window,
-// and every failure past that answer, is the toolkit's.
+// For X it asks the server (serverx.h); for Wayland it connects to the
+// compositor's socket. Opening the window, and every failure past that, is
+// the toolkit's.
 #pragma once
+
+#include "serverx.h"
 
 #include <chrono>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <utility>
 #include <vector>
 
 namespace soldelle {
@@ -34,49 +34,6 @@ struct Destinazione {
 
 // From the program's arguments (left untouched) and the environment.
 Destinazione destinazione(int argc, const char *const *argv);
-
-// A socket, closed when it goes.
-class Presa {
-public:
-    Presa() = default;
-    explicit Presa(int fd) : fd(fd) {}
-    Presa(Presa &&altra) noexcept : fd(std::exchange(altra.fd, -1)) {}
-    Presa &operator=(Presa &&altra) noexcept
-    {
-        std::swap(fd, altra.fd);
-        return *this;
-    }
-    ~Presa();
-    int descrittore() const { return fd; }
-
-private:
-    int fd = -1;
-};
-
-// What an X server said to a new connection at a display name such as ":0",
-// "unix:1.0" or "tcp/host:10.1".
-struct RispostaX {
-    enum Esito {
-        pronto,         // it accepted the connection, and has the screen asked for
-        illeggibile,    // not a name the X libraries read
-        assente,        // nothing takes connections there
-        muto,           // no answer within the time limit
-        chiuso,         // the connection ended before a whole answer
-        rifiutato,      // it refused the client; dettaglio holds its reason
-        senzaSchermo,   // no screen of that number; schermi holds how many it has
-        nonGiudicabile, // its authorisation is of a kind this check cannot send
-    };
-    Esito esito = illeggibile;
-    std::string dettaglio;
-    int schermi = 0;
-    // The connection, open when the server accepted it.
-    Presa collegamento;
-};
-
-// Connects as the X libraries would (the same sockets, the authorisation
-// they would pick from XAUTHORITY) and reads the server's answer, giving up
-// once the limit has passed.
-RispostaX provaX(std::string_view nome, std::chrono::milliseconds limite);
 
 // What stops the window from opening, as one line for the user; empty when
 // nothing seen does, or when the platform is one this check does not judge.
