@@ -1,9 +1,13 @@
 #include "avvio.h"
 
 #include "anticipo.h"
-#include "schermo.h"
 
 #include <QScreen>
+
+// The display check speaks POSIX sockets; Windows has its desktop always.
+#ifndef Q_OS_WIN
+#include "schermo.h"
+#endif
 
 #include <clocale>
 #include <cstdio>
@@ -16,9 +20,6 @@
 namespace soldelle {
 
 namespace {
-
-// A display that has not answered by then is not going to be usable.
-constexpr std::chrono::seconds limiteSchermo{5};
 
 void stampa(const std::string &riga)
 {
@@ -48,10 +49,11 @@ struct StatoTrattenuti {
 // running on another thread of the toolkit's when it is taken back.
 class Trattenuti {
 public:
-    explicit Trattenuti(const Destinazione &destinazione)
+    // piattaforme: the platforms the toolkit will try, for the user.
+    explicit Trattenuti(std::string piattaforme)
     {
         const std::lock_guard blocco(stato.mutex);
-        stato.piattaforme = elenco(destinazione);
+        stato.piattaforme = std::move(piattaforme);
         stato.trattiene = true;
         stato.precedente = qInstallMessageHandler(&ricevi);
     }
@@ -95,14 +97,6 @@ private:
         return std::exchange(stato.messaggi, {});
     }
 
-    static std::string elenco(const Destinazione &destinazione)
-    {
-        std::string nomi;
-        for (const auto &p : destinazione.piattaforme)
-            nomi += (nomi.empty() ? "\"" : ", \"") + p + "\"";
-        return nomi + (destinazione.origine.empty() ? "" : " (from " + destinazione.origine + ")");
-    }
-
     static std::string motiviBloccati()
     {
         std::string testo;
@@ -137,6 +131,19 @@ private:
     static inline StatoTrattenuti stato;
 };
 
+#ifndef Q_OS_WIN
+// A display that has not answered by then is not going to be usable.
+constexpr std::chrono::seconds limiteSchermo{5};
+
+std::string elenco(const Destinazione &destinazione)
+{
+    std::string nomi;
+    for (const auto &p : destinazione.piattaforme)
+        nomi += (nomi.empty() ? "\"" : ", \"") + p + "\"";
+    return nomi + (destinazione.origine.empty() ? "" : " (from " + destinazione.origine + ")");
+}
+#endif
+
 } // namespace
 
 std::unique_ptr<QApplication> avvia(int &argc, char **argv)
@@ -151,8 +158,7 @@ std::unique_ptr<QApplication> avvia(int &argc, char **argv)
     CaratteriInAnticipo caratteri;
 #ifdef Q_OS_WIN
     // Windows always has its desktop, and the toolkit one platform for it.
-    Destinazione scelta;
-    scelta.piattaforme = {"windows"};
+    Trattenuti trattenuti("\"windows\"");
 #else
     const auto scelta = destinazione(argc, argv);
     const auto esame = esamina(scelta, limiteSchermo);
@@ -160,8 +166,8 @@ std::unique_ptr<QApplication> avvia(int &argc, char **argv)
         stampa(esame.ostacolo);
         return nullptr;
     }
+    Trattenuti trattenuti(elenco(scelta));
 #endif
-    Trattenuti trattenuti(scelta);
     auto app = std::make_unique<QApplication>(argc, argv);
     // A platform may start with no screen at all (a framebuffer that is not
     // there); the first window would then abort.
