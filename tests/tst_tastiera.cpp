@@ -231,6 +231,7 @@ private slots:
         QVERIFY(w.attiva);
         int premuti = 0;
         bool inPausa = false;
+        bool premutoInPausa = false;
         QString voceInPausa;
         int giudicateInPausa = -1;
         QTimer::singleShot(50, &w.f, [&] {
@@ -242,6 +243,10 @@ private slots:
                 premi(w.f, t);
                 ++premuti;
             }
+            // Nor does a key look pressed: it did nothing.
+            for (auto *tasto : {tastoPer(w.f, QLatin1Char('7')), tastoPer(w.f, QLatin1Char('3')),
+                                tastoPer(w.f, QLatin1Char(',')), correzione(w.f)})
+                premutoInPausa = premutoInPausa || tasto->isDown();
             QTest::mouseClick(correzione(w.f), Qt::LeftButton);
             voceInPausa = entrata(w.f);
             giudicateInPausa = giudicate(w.f);
@@ -251,6 +256,7 @@ private slots:
         QVERIFY(finePausa(w.f));
         QVERIFY(inPausa);
         QCOMPARE(premuti, 7);
+        QVERIFY(!premutoInPausa);
         QCOMPARE(voceInPausa, "99");
         QCOMPARE(giudicateInPausa, 1);
         QCOMPARE(giudicate(w.f), 1);
