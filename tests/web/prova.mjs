@@ -147,8 +147,13 @@ const prove = {
                 await page.keyboard.press('Enter');
             },
             async inPausa() {
+                // Once "Ok" no longer shows the Enter that answered, no key
+                // pressed in the pause looks pressed: it did nothing.
+                await page.waitForFunction(() => !document.querySelector('.premuto'));
                 for (const k of ['3', ',', 'Enter', 'Backspace', 'Escape', 'Enter'])
                     await page.keyboard.press(k);
+                const premuti = await page.$$eval('.premuto', ee => ee.map(e => e.id));
+                atteso(premuti.length === 0, `keys pressed in the pause look pressed: ${premuti.join(', ')}`);
             },
         });
         const mediana = durate.sort((a, b) => a - b)[5];
