@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The installer under wine, silently, as a user without administrator
-# rights: it puts the program, its licence and the uninstaller in the user's
+# The installer under wine, silently: it asks for no administrator rights,
+# and puts the program, its licence and the uninstaller in the user's
 # own programs folder, an Italian Start menu entry and an entry among the
 # installed programs, and nothing for all users; the installed program
 # starts. The uninstaller, silently too, then takes every one of them away
@@ -14,6 +14,13 @@ cartella=$3
 qui=$(dirname "$(realpath "$0")")
 source "$qui/../../scripts/xvfb.sh"
 iniziaLavoro installatore
+
+# It asks Windows for no administrator rights: its manifest runs it as
+# whoever starts it. (Under wine every user is an administrator, so only
+# the manifest tells.)
+livello=$(grep -a -o 'requestedExecutionLevel level="[A-Za-z]*"' "$installatore" | head -n 1 || true)
+[ "$livello" = 'requestedExecutionLevel level="asInvoker"' ] ||
+    errore "the installer asks for administrator rights: ${livello:-no execution level in its manifest}"
 
 source "$qui/vino.sh"
 preparaVino
