@@ -100,6 +100,7 @@ clic Command4
 clic Command1
 scatta pausa
 uguale Text2 errato pausa "the pause ended before the keys and clicks were given"
+uguale Text3 errato pausa "a key or a click in the pause reached the entry"
 feedback dopoErrato inizio no
 uguale Text3 inizio dopoErrato "the entry is not empty after the pause: input in the pause was taken"
 gemelli Text6 errato Text6 dopoErrato "the Ok in the pause was judged"
