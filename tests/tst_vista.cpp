@@ -20,7 +20,7 @@ using soldelle::contorni::contrasto;
 
 namespace {
 
-enum class Tavolozza { predefinita, scura, contrastoAlto };
+enum class Tavolozza { predefinita, scura, contrastoAlto, evidenzaTenue };
 
 QPalette tavolozza(Tavolozza t, const QPalette &predefinita)
 {
@@ -41,6 +41,12 @@ QPalette tavolozza(Tavolozza t, const QPalette &predefinita)
             p.setColor(ruolo, Qt::white);
         p.setColor(QPalette::Highlight, Qt::yellow);
         p.setColor(QPalette::HighlightedText, Qt::black);
+        return p;
+    }
+    case Tavolozza::evidenzaTenue: {
+        // A light theme whose selection colour is too pale to mark the focus.
+        QPalette p = predefinita;
+        p.setColor(QPalette::Highlight, QColor(0xcc, 0xe4, 0xf7));
         return p;
     }
     }
@@ -105,6 +111,7 @@ private slots:
         QTest::newRow("scura") << Tavolozza::scura << progetto;
         QTest::newRow("contrasto alto") << Tavolozza::contrastoAlto << progetto;
         QTest::newRow("contrasto alto a schermo intero") << Tavolozza::contrastoAlto << schermo;
+        QTest::newRow("evidenza tenue") << Tavolozza::evidenzaTenue << progetto;
     }
     void anello()
     {
