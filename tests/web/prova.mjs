@@ -4,7 +4,8 @@
 //   clic          a whole game by mouse clicks and touch taps, in a browser
 //                 without Uint8Array.fromBase64
 //   accessibile   the accessible tree: names, live regions, the coins' names,
-//                 no trace of the expected amount
+//                 no trace of the expected amount, the display read back
+//                 after each correction
 //   lingue        it-IT and en-US: the browser's language, both separators
 import * as c from './comune.mjs';
 
@@ -239,6 +240,21 @@ const prove = {
         atteso(regione('polite') && parole_(regione('polite')) === parole, 'the coins are in a polite live region');
         s = await c.dopoLaPausa(page);
         await c.nessunaTraccia(page, c.importo(s), 'after a right answer');
+
+        // The display read back after Backspace, the correction key and
+        // Escape: who does not see it hears what is left.
+        const letto = async (atteso_, dopo) => {
+            const annuncio = (await c.stato(page)).annuncio;
+            atteso(annuncio === atteso_, `after ${dopo} the display is read "${annuncio}", not "${atteso_}"`);
+        };
+        await page.keyboard.type('12');
+        await page.keyboard.press('Backspace');
+        await letto('Risposta 1', 'Backspace');
+        await page.keyboard.type(',5');
+        await page.click('#Command14');
+        await letto('Risposta 1 virgola', 'the correction key');
+        await page.keyboard.press('Escape');
+        await letto('Risposta vuota', 'Escape');
         c.controlla(page);
     },
 
