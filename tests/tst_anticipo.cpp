@@ -1,15 +1,20 @@
 // The early reading of the font configuration: it reads under a locale of
 // its own, never the process locale the application's construction sets,
-// on its thread and in line alike. The C library's localeconv, which
+// on its thread and in line alike; and the program's start sets the process
+// locale before that thread starts. The C library's localeconv, which
 // fontconfig's number parser calls, is taken over here to see who asks and
 // under which locale; the configuration read holds a number to parse.
+// pthread_create is taken over too, to see the process locale each thread
+// starts under.
 #include "anticipo.h"
+#include "avvio.h"
 
 #include <QtTest>
 
 #include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 #include <locale.h>
+#include <pthread.h>
 
 #include <atomic>
 #include <cstring>
@@ -27,6 +32,8 @@ struct Chiamata {
 
 std::mutex mutex;
 std::vector<Chiamata> chiamate;
+std::atomic<bool> osservaThread = false;
+std::vector<std::string> localiDeiThread; // the process locale as each thread started
 
 } // namespace
 
@@ -40,6 +47,18 @@ extern "C" struct lconv *localeconv()
     chiamate.push_back({std::this_thread::get_id(), ::uselocale(locale_t(nullptr)) != LC_GLOBAL_LOCALE,
                         valori->decimal_point});
     return valori;
+}
+
+extern "C" int pthread_create(pthread_t *thread, const pthread_attr_t *attr, void *(*routine)(void *),
+                              void *arg) noexcept
+{
+    using Originale = int (*)(pthread_t *, const pthread_attr_t *, void *(*)(void *), void *);
+    static const auto originale = reinterpret_cast<Originale>(::dlsym(RTLD_NEXT, "pthread_create"));
+    if (osservaThread) {
+        const std::lock_guard blocco(mutex);
+        localiDeiThread.emplace_back(::setlocale(LC_ALL, nullptr));
+    }
+    return originale(thread, attr, routine, arg);
 }
 
 class TestAnticipo : public QObject {
@@ -90,6 +109,27 @@ private slots:
             QVERIFY(c.localeProprio);
             QCOMPARE(c.separatore, ".");
         }
+    }
+
+    void localeDelProcessoPrima()
+    {
+        // The program's start: the process locale comes from the environment
+        // before the reading's thread starts, not while it runs.
+        qputenv("LC_ALL", "C.UTF-8");
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        int argc = 1;
+        char nome[] = "tst_anticipo";
+        char *argv[] = {nome, nullptr};
+        osservaThread = true;
+        const auto app = soldelle::avvia(argc, argv);
+        osservaThread = false;
+        QVERIFY(app);
+        const std::string locale = ::setlocale(LC_ALL, nullptr);
+        QVERIFY2(locale != "C", "the environment's locale is the C locale: the case shows nothing");
+        const std::lock_guard blocco(mutex);
+        QVERIFY2(!localiDeiThread.empty(), "no thread started");
+        for (const auto &l : localiDeiThread)
+            QVERIFY2(l == locale, ("a thread started under the locale " + l + ", not " + locale).c_str());
     }
 
 private:
