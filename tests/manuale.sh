@@ -21,4 +21,13 @@ percorsi=$(grep -o '/usr/share/[^ \\]*' "$lavoro/soldelle.6" | sort -u)
 for percorso in $percorsi; do
     [ -f "$lavoro$percorso" ] || { echo "manuale: the page names $percorso, which is not installed" >&2; exit 1; }
 done
+
+# EXIT STATUS tells a script every way the program ends with 1: each start-up
+# failure, and an X connection that breaks while it runs (Qt's xcb platform
+# then exits with 1, after its own message).
+sezione=$(sed -n '/^\.SH EXIT STATUS/,/^\.SH /p' "$lavoro/soldelle.6" | sed 's/^\.[A-Za-z]* *//' | tr -s '\n' ' ')
+for caso in "no display is named" "none answers within 5 seconds" "refuses the program" "has no screen" \
+    "does not exist or does not start" "connection to the X server breaks"; do
+    [[ $sezione == *"$caso"* ]] || { echo "manuale: EXIT STATUS does not say \"$caso\"" >&2; exit 1; }
+done
 echo "manuale: ok ($(echo $percorsi))"
