@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace soldelle;
@@ -27,6 +28,13 @@ int unPixelAllaVolta(QFont font, const QString &testo, int larghezza, int altezz
         font.setPixelSize(font.pixelSize() - 1);
     }
     return font.pixelSize();
+}
+
+// The answer display's row of the layout table.
+const d::Voce &display()
+{
+    return *std::find_if(d::voci.begin(), d::voci.end(),
+                         [](const d::Voce &v) { return QByteArray(v.nome) == "Text3"; });
 }
 
 } // namespace
@@ -72,11 +80,9 @@ private slots:
     // and for every length up to well past the entry's limit.
     void comeUnPixelAllaVolta()
     {
-        const auto &risposta = *std::find_if(d::voci.begin(), d::voci.end(),
-                                             [](const d::Voce &v) { return QByteArray(v.nome) == "Text3"; });
         int confronti = 0;
         for (const double s : {1.0, 1.5, 3.2}) {
-            const QFont font = caratteri::carattere(risposta.carattere, s);
+            const QFont font = caratteri::carattere(display().carattere, s);
             for (const int larghezza : {1, 20, 113, 400})
                 for (const int altezza : {2, 12, 33, 120})
                     for (int n = 1; n <= 40; n += 3) {
@@ -87,6 +93,31 @@ private slots:
                     }
         }
         QVERIFY(confronti > 500);
+    }
+
+    // The fitting itself searches: a display drawn for a wall-sized window,
+    // fitted to a small box, measures its text a score of times, where a
+    // step down one pixel at a time would measure it a thousand.
+    void ricercaNonPassi()
+    {
+        const QFont font = caratteri::carattere(display().carattere, 50);
+        const QString testo(int(lunghezzaMassima), '8');
+        int misure = 0;
+        const int trovata = caratteri::misuraCheCiSta(font.pixelSize(), 113, 33, [&](int dimensione) {
+            ++misure;
+            QFont f = font;
+            f.setPixelSize(dimensione);
+            const QFontMetrics m(f);
+            return QSize(m.horizontalAdvance(testo), m.capHeight());
+        });
+        QCOMPARE(trovata, caratteri::misuraCheCiSta(font, testo, 113, 33));
+        QCOMPARE(trovata, unPixelAllaVolta(font, testo, 113, 33));
+        const int limite = 1 + 2 + 2 * int(std::ceil(std::log2(font.pixelSize())));
+        QVERIFY2(misure <= limite, qPrintable(QStringLiteral("%1 px to %2 px: %3 measurements, more than %4")
+                                                  .arg(font.pixelSize())
+                                                  .arg(trovata)
+                                                  .arg(misure)
+                                                  .arg(limite)));
     }
 
     // Keys held far past the limit: the display keeps the twelve characters

@@ -115,24 +115,10 @@ QFont carattere(const d::Carattere &c, double s)
 
 int misuraCheCiSta(QFont font, const QString &testo, int larghezza, int altezza)
 {
-    const int massimo = font.pixelSize();
-    if (massimo <= 1)
-        return massimo;
-    const QFontMetrics metriche(font);
-    const int largo = metriche.horizontalAdvance(testo), alto = metriche.capHeight();
-    if (largo <= larghezza && alto <= altezza)
-        return massimo;
-    // Text grows about in proportion to the size: the size that would fit
-    // if it grew exactly so is where the search starts.
-    double stima = massimo;
-    if (largo > larghezza)
-        stima = std::min(stima, double(massimo) * larghezza / largo);
-    if (alto > altezza)
-        stima = std::min(stima, double(massimo) * altezza / alto);
-    return piuGrande(massimo - 1, int(stima), [&](int misura) {
-        font.setPixelSize(misura);
+    return misuraCheCiSta(font.pixelSize(), larghezza, altezza, [&](int dimensione) {
+        font.setPixelSize(dimensione);
         const QFontMetrics m(font);
-        return m.horizontalAdvance(testo) <= larghezza && m.capHeight() <= altezza;
+        return QSize(m.horizontalAdvance(testo), m.capHeight());
     });
 }
 

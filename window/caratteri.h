@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QFont>
+#include <QSize>
 #include <QString>
 
 #include <algorithm>
@@ -70,8 +71,29 @@ template <class CiSta> int piuGrande(int massimo, int stima, CiSta ciSta)
     return basso;
 }
 
-// The largest pixel size up to the font's own at which testo fits a box of
-// that width and height; 1 when none does.
+// The largest pixel size up to massimo at which a text fits a box of that
+// width and height, 1 when none does, for a misura that gives the text's
+// extent (its advance and the height of its capitals) at a pixel size. The
+// search starts at the size a text growing in proportion would fit at.
+template <class Misura> int misuraCheCiSta(int massimo, int larghezza, int altezza, Misura misura)
+{
+    if (massimo <= 1)
+        return massimo;
+    const QSize intera = misura(massimo);
+    if (intera.width() <= larghezza && intera.height() <= altezza)
+        return massimo;
+    double stima = massimo;
+    if (intera.width() > larghezza)
+        stima = std::min(stima, double(massimo) * larghezza / intera.width());
+    if (intera.height() > altezza)
+        stima = std::min(stima, double(massimo) * altezza / intera.height());
+    return piuGrande(massimo - 1, int(stima), [&](int dimensione) {
+        const QSize t = misura(dimensione);
+        return t.width() <= larghezza && t.height() <= altezza;
+    });
+}
+
+// The same for testo in font, up to the font's own pixel size.
 int misuraCheCiSta(QFont font, const QString &testo, int larghezza, int altezza);
 
 // While the controls are built, the window's font is the application's: a
