@@ -347,6 +347,15 @@ int tasto(int argc, char *argv[], int volte)
     return 0;
 }
 
+// What one key cost: the time from the click to the end of its work, and
+// the program's CPU time in it. The first also holds the X server's answers
+// to whatever the windows measured just before sent it, the second only the
+// program's own work.
+struct Costo {
+    double ms;
+    double cpuMs;
+};
+
 // A keypad click on a shown window, timed until the window has done all the
 // key's work: the events the click queued handled and, when the key went
 // into the entry, the display repainted and the frame sent. A key that went
@@ -360,10 +369,11 @@ public:
         display.installEventFilter(&fine);
     }
 
-    std::optional<double> misura()
+    std::optional<Costo> misura()
     {
         const QString prima = display.text();
         fine.dipinto = false;
+        const auto cpu0 = tempoCpu();
         const auto t0 = Orologio::now();
         clic(tasto);
         const bool entrato = display.text() != prima;
@@ -371,13 +381,15 @@ public:
         if (entrato)
             finche([this] { return fine.dipinto; });
         const auto t1 = Orologio::now();
+        const auto cpu1 = tempoCpu();
         if (entrato && !fine.dipinto)
             return std::nullopt;
-        if (entrato) {
+        if (entrato)
             clic(correzione);
-            lascia(std::chrono::milliseconds(2));
-        }
-        return ms(t1 - t0);
+        // Every key, taken back or not, is followed by the same short idle,
+        // so that each starts from the same state of the machine.
+        lascia(std::chrono::milliseconds(2));
+        return Costo{ms(t1 - t0), ms(cpu1 - cpu0)};
     }
 
     void battiSenzaMisura() { clic(tasto); }
@@ -397,6 +409,7 @@ int tasti(int argc, char *argv[], int quanti, int giri)
     QApplication app(argc, argv);
     const int prima[] = {0, int(soldelle::lunghezzaMassima) - 1, quanti - 1};
     const char *chiavi[] = {"tasti.primo", "tasti.pieno", "tasti.ultimo"};
+    const char *chiaviCpu[] = {"tasti.primo.cpu", "tasti.pieno.cpu", "tasti.ultimo.cpu"};
     std::vector<std::unique_ptr<Form1>> finestre;
     std::vector<std::unique_ptr<Battitura>> battiture;
     for (const int battuti : prima) {
@@ -420,7 +433,8 @@ int tasti(int argc, char *argv[], int quanti, int giri)
                 std::fprintf(stderr, "banco: round %d: the display was not repainted\n", i);
                 return 1;
             }
-            riga(chiavi[k], *durata);
+            riga(chiavi[k], durata->ms);
+            riga(chiaviCpu[k], durata->cpuMs);
         }
     riga("tasti.battuti", quanti);
     return 0;
