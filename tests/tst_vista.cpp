@@ -170,34 +170,47 @@ private slots:
     void cornici_data()
     {
         QTest::addColumn<Tavolozza>("colori");
-        QTest::newRow("predefinita") << Tavolozza::predefinita;
-        QTest::newRow("scura") << Tavolozza::scura;
-        QTest::newRow("contrasto alto") << Tavolozza::contrastoAlto;
+        QTest::addColumn<QSize>("misura");
+        namespace d = disposizione;
+        const QSize progetto(d::pixel(d::larghezzaFinestra), d::pixel(d::altezzaFinestra));
+        const QSize schermo(1920, 1080);
+        QTest::newRow("predefinita") << Tavolozza::predefinita << progetto;
+        QTest::newRow("scura") << Tavolozza::scura << progetto;
+        QTest::newRow("contrasto alto") << Tavolozza::contrastoAlto << progetto;
+        QTest::newRow("predefinita a schermo intero") << Tavolozza::predefinita << schermo;
+        QTest::newRow("contrasto alto a schermo intero") << Tavolozza::contrastoAlto << schermo;
     }
     void cornici()
     {
-        // Each side of every framed field, against the window just outside.
+        // Each side of every framed field, against the window just outside,
+        // across a band 1 pixel wide at the design size that grows with the
+        // layout.
         QFETCH(Tavolozza, colori);
+        QFETCH(QSize, misura);
         Aperta w;
+        w.f.resize(misura);
         // Changed while the program runs, as a desktop theme changes.
         QApplication::setPalette(tavolozza(colori, predefinita));
         for (const auto c : {Controllo::Text2, Controllo::Text7})
             w.f.mostra(c, true);
         const auto vista = foto(w.f);
+        const int spessore = std::max(1, int(std::floor(w.f.scala())));
         for (const char *nome : {"Text2", "Text3", "Text5", "Text6", "Text7"}) {
             const QRect r = w.f.findChild<QLineEdit *>(nome)->geometry();
             const QPoint c = r.center();
-            const std::pair<QPoint, QPoint> lati[] = {
-                {{r.left(), c.y()}, {r.left() - 1, c.y()}},
-                {{r.right(), c.y()}, {r.right() + 1, c.y()}},
-                {{c.x(), r.top()}, {c.x(), r.top() - 1}},
-                {{c.x(), r.bottom()}, {c.x(), r.bottom() + 1}},
-            };
             double minimo = 21;
-            for (const auto &[cornice, finestra] : lati)
-                minimo = std::min(minimo, contrasto(punto(vista, cornice), punto(vista, finestra)));
-            qInfo("%s: frame %s on window %s, %.2f : 1", nome, qPrintable(punto(vista, lati[0].first).name()),
-                  qPrintable(punto(vista, lati[0].second).name()), minimo);
+            for (int k = 0; k < spessore; ++k) {
+                const std::pair<QPoint, QPoint> lati[] = {
+                    {{r.left() + k, c.y()}, {r.left() - 1, c.y()}},
+                    {{r.right() - k, c.y()}, {r.right() + 1, c.y()}},
+                    {{c.x(), r.top() + k}, {c.x(), r.top() - 1}},
+                    {{c.x(), r.bottom() - k}, {c.x(), r.bottom() + 1}},
+                };
+                for (const auto &[cornice, finestra] : lati)
+                    minimo = std::min(minimo, contrasto(punto(vista, cornice), punto(vista, finestra)));
+            }
+            qInfo("%s: frame %d px at scale %.2f, %.2f : 1 against the window", nome, spessore, w.f.scala(),
+                  minimo);
             QVERIFY2(minimo >= contorni::contrastoMinimo, nome);
         }
     }
