@@ -140,6 +140,28 @@ fallisce "a display that never answers" "DISPLAY=127.0.0.1:$n" "did not answer w
 durata=$((($(date +%s%N) - inizio) / 1000000))
 [ $durata -lt 8000 ] || errore "a display that never answers took $durata ms"
 
+# A server that goes away under the running program: it ends, with status 1,
+# as the manual page says, and does not hang.
+Xvfb -displayfd 3 -nolisten tcp 3>"$lavoro/breve" 2>"$lavoro/xvfb-breve.log" &
+breve=$!
+altri+=($breve)
+for _ in $(seq 200); do [ -s "$lavoro/breve" ] && break; sleep 0.05; done
+schermoBreve=:$(tr -dc 0-9 <"$lavoro/breve")
+[ "$schermoBreve" != : ] || errore "no third virtual X server: $(cat "$lavoro/xvfb-breve.log")"
+env DISPLAY="$schermoBreve" timeout 30 "$programma" >>"$lavoro/programma.log" 2>&1 &
+pid=$!
+DISPLAY=$schermoBreve timeout 20 xdotool search --sync --onlyvisible --name '^Soldelle$' >/dev/null ||
+    errore "no window on $schermoBreve: $(cat "$lavoro/programma.log")"
+kill "$breve"
+wait "$breve" 2>/dev/null || true
+set +e
+wait "$pid"
+stato=$?
+set -e
+pid=
+[ $stato -eq 1 ] || errore "the X server went away: exit status $stato, not 1"
+echo "avvio: the X server went away under the window: exit status 1"
+
 # The toolkit's own options, as in any Qt program.
 siApre "$uno" env -u DISPLAY "$programma" -display "$uno" || errore "no window with -display $uno and no DISPLAY"
 siApre "$uno" env DISPLAY="$uno" QT_QPA_PLATFORM=wayland "$programma" -platform xcb ||
