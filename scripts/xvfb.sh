@@ -78,3 +78,15 @@ apriProgramma() {
     finestra=$(aspettaFinestra) || true
     [ -n "$finestra" ] || errore "no window titled Soldelle appeared: $(cat "$lavoro/programma.log")"
 }
+
+# Waits up to $1 seconds for the program started as $pid to end and sets
+# stato to its exit status; one still running by then is killed (status
+# 137). pid is cleared either way.
+aspettaFine() {
+    set +e
+    timeout "$1" tail -s 0.05 --pid="$pid" -f /dev/null || kill -KILL "$pid" 2>/dev/null
+    wait "$pid"
+    stato=$?
+    set -e
+    pid=
+}

@@ -154,11 +154,7 @@ DISPLAY=$schermoBreve timeout 20 xdotool search --sync --onlyvisible --name '^So
     errore "no window on $schermoBreve: $(cat "$lavoro/programma.log")"
 kill "$breve"
 wait "$breve" 2>/dev/null || true
-set +e
-wait "$pid"
-stato=$?
-set -e
-pid=
+aspettaFine 20
 [ $stato -eq 1 ] || errore "the X server went away: exit status $stato, not 1"
 echo "avvio: the X server went away under the window: exit status 1"
 

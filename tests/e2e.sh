@@ -133,12 +133,7 @@ sleep 1.5
 # a feedback pause, where it must not wait for the pause to end.
 chiudi() {
     python3 "$qui/chiudi.py" "$finestra"
-    set +e
-    timeout 10 tail -s 0.05 --pid="$pid" -f /dev/null
-    wait "$pid"
-    stato=$?
-    set -e
-    pid=
+    aspettaFine 10
     [ $stato -eq 0 ] || errore "exit status $stato after closing $1"
 }
 chiudi "at rest"

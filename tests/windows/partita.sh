@@ -162,11 +162,6 @@ monete ancora >/dev/null
 echo "partita: Ancora starts a new game"
 
 python3 "$qui/../chiudi.py" "$finestra"
-set +e
-timeout 20 tail -s 0.1 --pid="$pid" -f /dev/null
-wait "$pid"
-stato=$?
-set -e
-pid=
+aspettaFine 20
 [ $stato -eq 0 ] || errore "exit status $stato after closing the window"
 echo "partita: ok"
