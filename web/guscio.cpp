@@ -2,9 +2,11 @@
 // table as an element placed and sized in proportion to the window, so the
 // whole layout, fonts included, grows with the browser window; the coin
 // pictures inlined once each. What the controls do is the page's code
-// (pagina.cpp); emcc puts that code where the shell says {{{ SCRIPT }}}.
+// (pagina.cpp), which emcc compiles to its JavaScript and its WebAssembly;
+// both go into the page here, the WebAssembly as base64.
 //
-// guscio <shell.html> <reference.html> <eight coin pictures, 2 euro first>
+// guscio <page.html> <reference.html> <emcc's .js> <emcc's .wasm>
+//        <eight coin pictures, 2 euro first>
 // The reference page has the same look and a fixed set of coins showing, and
 // no code: the floor the page's start-up is measured against.
 #include "disposizione.h"
@@ -231,41 +233,48 @@ std::string corpoPagina(const std::set<std::string> &mostrate)
     return h.str();
 }
 
-// Before emcc's code: its WebAssembly is inline, as base64 in a data:
-// address, which that code would fetch back through the browser's loader
-// and compile in the background, a few round trips before the first frame.
-// Decoded and compiled at once instead; a browser that will not compile on
-// its main thread compiles in the background. The browser's own base64
-// decoder, where it has one, is several milliseconds faster than a loop
-// over atob's characters, which runs before any of it is optimised.
+// Before emcc's code (its minimal runtime, which takes the WebAssembly
+// from Module.wasm): the WebAssembly decoded from base64, and compiled at
+// once when emcc's code asks for it, so main runs before the document is
+// parsed and the first frame has its coins; a browser that will not compile
+// on its main thread compiles in the background. The browser's own base64
+// decoder, where it has one, is several milliseconds faster than a loop over
+// atob's characters, which runs before any of it is optimised.
 constexpr const char *avvio = R"(<script>
-var Module = {
-    instantiateWasm(imports, ricevi) {
-        const base64 = wasmBinaryFile.slice(wasmBinaryFile.indexOf(',') + 1);
-        let codice;
-        if (Uint8Array.fromBase64) {
-            codice = Uint8Array.fromBase64(base64);
-        } else {
-            const testo = atob(base64);
-            codice = new Uint8Array(testo.length);
-            for (let i = 0; i < testo.length; ++i)
-                codice[i] = testo.charCodeAt(i);
-        }
-        let modulo;
-        try {
-            modulo = new WebAssembly.Module(codice);
-        } catch (e) {
-            WebAssembly.instantiate(codice, imports).then(r => ricevi(r.instance, r.module));
-            return {};
-        }
-        const istanza = new WebAssembly.Instance(modulo, imports);
-        ricevi(istanza, modulo);
-        return istanza.exports;
-    },
-};
-</script>
-{{{ SCRIPT }}}
-)";
+function decodifica(base64) {
+    if (Uint8Array.fromBase64)
+        return Uint8Array.fromBase64(base64);
+    const testo = atob(base64);
+    const codice = new Uint8Array(testo.length);
+    for (let i = 0; i < testo.length; ++i)
+        codice[i] = testo.charCodeAt(i);
+    return codice;
+}
+function istanzia(codice, imports) {
+    let modulo;
+    try {
+        modulo = new WebAssembly.Module(codice);
+    } catch (e) {
+        return WebAssembly.instantiate(codice, imports);
+    }
+    const risultato = { instance: new WebAssembly.Instance(modulo, imports), module: modulo };
+    return { then: poi => poi(risultato) };
+}
+var Module = { wasm: decodifica(")";
+
+// The page's code: emcc's JavaScript, whose one call to
+// WebAssembly.instantiate goes to istanzia, after the WebAssembly.
+std::string codicePagina(std::string js, const std::string &wasm)
+{
+    constexpr std::string_view chiamata = "WebAssembly.instantiate(";
+    const auto dove = js.find(chiamata);
+    if (dove == std::string::npos || js.find(chiamata, dove + 1) != std::string::npos)
+        throw std::runtime_error("emcc's code does not call WebAssembly.instantiate exactly once");
+    if (js.find("</script") != std::string::npos)
+        throw std::runtime_error("emcc's code holds </script");
+    js.replace(dove, chiamata.size(), "istanzia(");
+    return avvio + base64(wasm) + "\") };\n</script>\n<script>\n" + js + "\n</script>\n";
+}
 
 std::string pagina(const std::string &css, const std::string &corpo, const std::string &codice)
 {
@@ -283,24 +292,32 @@ std::string pagina(const std::string &css, const std::string &corpo, const std::
 
 int main(int argc, char **argv)
 {
-    if (argc != 3 + static_cast<int>(soldelle::tagli.size())) {
-        std::cerr << "usage: guscio shell.html reference.html <one picture a coin, 2 euro first>\n";
+    if (argc != 5 + static_cast<int>(soldelle::tagli.size())) {
+        std::cerr
+            << "usage: guscio page.html reference.html code.js code.wasm <a picture a coin, 2 euro first>\n";
         return 2;
     }
-    std::vector<std::string> figure;
+    std::vector<std::string> file;
     for (int i = 3; i < argc; ++i) {
         std::ifstream f(argv[i], std::ios::binary);
         if (!f) {
             std::cerr << "guscio: cannot read " << argv[i] << '\n';
             return 1;
         }
-        figure.emplace_back(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+        file.emplace_back(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
     }
-    const auto css = stile(figure);
-    std::ofstream(argv[1], std::ios::binary) << pagina(css, corpoPagina({}), avvio);
-    // The set of the desktop window's picture in the README: 2 + 1 euro,
-    // 1 cent, two of 10 cent.
-    const std::set<std::string> esempio = {"Image9", "Image11", "Image23", "Image17", "Image18"};
-    std::ofstream(argv[2], std::ios::binary) << pagina(css, corpoPagina(esempio), "");
+    const std::vector<std::string> figure(file.begin() + 2, file.end());
+    try {
+        const auto css = stile(figure);
+        std::ofstream(argv[1], std::ios::binary)
+            << pagina(css, corpoPagina({}), codicePagina(file[0], file[1]));
+        // The set of the desktop window's picture in the README: 2 + 1 euro,
+        // 1 cent, two of 10 cent.
+        const std::set<std::string> esempio = {"Image9", "Image11", "Image23", "Image17", "Image18"};
+        std::ofstream(argv[2], std::ios::binary) << pagina(css, corpoPagina(esempio), "");
+    } catch (const std::exception &e) {
+        std::cerr << "guscio: " << e.what() << '\n';
+        return 1;
+    }
     return 0;
 }
