@@ -218,7 +218,7 @@ def main():
     print(f"bench: first frame {sul_testo[1]:.3f}x the plainest text window "
           f"({sul_testo[0]:.3f}-{sul_testo[2]:.3f}), {sul_vuoto[1]:.3f}x the empty window; "
           f"reading in line {in_linea[1]:.3f}x on its thread; memory {memoria[1]:+.2f} MiB; pause {max(quota):.2f} %; click {max(disegno):.2f} ms max; "
-          f"last key / first {ultimo_primo[1]:.2f}x")
+          f"last key / first {cpu_ultimo_primo[1]:.2f}x in CPU time ({ultimo_primo[1]:.2f}x to the end of its work)")
     print(f"bench: wrote {pagina}")
 
 
