@@ -13,6 +13,8 @@
 #include <QtTest>
 
 #include <cmath>
+#include <initializer_list>
+#include <tuple>
 
 using namespace soldelle;
 using namespace soldelle::prova;
@@ -51,6 +53,23 @@ QPalette tavolozza(Tavolozza t, const QPalette &predefinita)
     }
     }
     return predefinita;
+}
+
+// The window at its design size, and grown to fill a full-HD screen.
+QSize progetto()
+{
+    namespace d = disposizione;
+    return {d::pixel(d::larghezzaFinestra), d::pixel(d::altezzaFinestra)};
+}
+constexpr QSize schermoIntero(1920, 1080);
+
+// A data table of palettes and window sizes.
+void righe(std::initializer_list<std::tuple<const char *, Tavolozza, QSize>> casi)
+{
+    QTest::addColumn<Tavolozza>("colori");
+    QTest::addColumn<QSize>("misura");
+    for (const auto &[nome, colori, misura] : casi)
+        QTest::newRow(nome) << colori << misura;
 }
 
 QImage foto(QWidget &w)
@@ -101,17 +120,14 @@ private slots:
 
     void anello_data()
     {
-        QTest::addColumn<Tavolozza>("colori");
-        QTest::addColumn<QSize>("misura");
-        namespace d = disposizione;
-        const QSize progetto(d::pixel(d::larghezzaFinestra), d::pixel(d::altezzaFinestra));
-        const QSize schermo(1920, 1080);
-        QTest::newRow("misura di progetto") << Tavolozza::predefinita << progetto;
-        QTest::newRow("schermo intero") << Tavolozza::predefinita << schermo;
-        QTest::newRow("scura") << Tavolozza::scura << progetto;
-        QTest::newRow("contrasto alto") << Tavolozza::contrastoAlto << progetto;
-        QTest::newRow("contrasto alto a schermo intero") << Tavolozza::contrastoAlto << schermo;
-        QTest::newRow("evidenza tenue") << Tavolozza::evidenzaTenue << progetto;
+        righe({
+            {"misura di progetto", Tavolozza::predefinita, progetto()},
+            {"schermo intero", Tavolozza::predefinita, schermoIntero},
+            {"scura", Tavolozza::scura, progetto()},
+            {"contrasto alto", Tavolozza::contrastoAlto, progetto()},
+            {"contrasto alto a schermo intero", Tavolozza::contrastoAlto, schermoIntero},
+            {"evidenza tenue", Tavolozza::evidenzaTenue, progetto()},
+        });
     }
     void anello()
     {
@@ -169,16 +185,13 @@ private slots:
 
     void cornici_data()
     {
-        QTest::addColumn<Tavolozza>("colori");
-        QTest::addColumn<QSize>("misura");
-        namespace d = disposizione;
-        const QSize progetto(d::pixel(d::larghezzaFinestra), d::pixel(d::altezzaFinestra));
-        const QSize schermo(1920, 1080);
-        QTest::newRow("predefinita") << Tavolozza::predefinita << progetto;
-        QTest::newRow("scura") << Tavolozza::scura << progetto;
-        QTest::newRow("contrasto alto") << Tavolozza::contrastoAlto << progetto;
-        QTest::newRow("predefinita a schermo intero") << Tavolozza::predefinita << schermo;
-        QTest::newRow("contrasto alto a schermo intero") << Tavolozza::contrastoAlto << schermo;
+        righe({
+            {"predefinita", Tavolozza::predefinita, progetto()},
+            {"scura", Tavolozza::scura, progetto()},
+            {"contrasto alto", Tavolozza::contrastoAlto, progetto()},
+            {"predefinita a schermo intero", Tavolozza::predefinita, schermoIntero},
+            {"contrasto alto a schermo intero", Tavolozza::contrastoAlto, schermoIntero},
+        });
     }
     void cornici()
     {
