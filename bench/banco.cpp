@@ -348,9 +348,9 @@ int tasto(int argc, char *argv[], int volte)
 }
 
 // What one key cost: the time from the click to the end of its work, and
-// the program's CPU time in it. The first also holds the X server's answers
-// to whatever the windows measured just before sent it, the second only the
-// program's own work.
+// the program's CPU time in it. The first also holds whatever the program
+// waited for (the X server, shared by every window measured), the second
+// only the program's own work.
 struct Costo {
     double ms;
     double cpuMs;

@@ -105,7 +105,7 @@ def main():
     sul_primo = lambda v, k: quartili([b / a for a, b in zip(v["primo"], v[k])])
     ultimo_primo, pieno_primo = sul_primo(battuta, "ultimo"), sul_primo(battuta, "pieno")
     # What the key costs the program is its CPU time; the time to the end of
-    # its work also holds the X server's answers, whatever they were for.
+    # its work also holds whatever the program waited for, the X server's answers among them.
     cpu_ultimo_primo = sul_primo(cpu_battuta, "ultimo")
     crescite = leggi(os.path.join(lavoro, "ingrandisci"))
     cresce = {k: quartili([float(x) for x in crescite[f"ingrandisci.{k}"]])
