@@ -128,10 +128,20 @@ public:
         return nullptr;
     }
 
+    // On 127.0.0.1 or on a local display.
+    static std::unique_ptr<ServerFinto> nuovo(bool inRete, Modo modo)
+    {
+        return inRete ? rete(modo) : locale(modo);
+    }
+
+    // The display name that reaches it.
+    std::string nome() const { return (inRete ? "127.0.0.1:" : ":") + std::to_string(numero); }
+
     const int numero;
 
 private:
-    ServerFinto(int presa, int numero, Modo modo) : numero(numero), presa(presa), modo(modo)
+    ServerFinto(int presa, int numero, Modo modo, bool inRete)
+        : numero(numero), inRete(inRete), presa(presa), modo(modo)
     {
         lavoro = std::thread([this] { servi(); });
     }
@@ -145,7 +155,7 @@ private:
             ::close(presa);
             return nullptr;
         }
-        return std::unique_ptr<ServerFinto>(new ServerFinto(presa, numero, modo));
+        return std::unique_ptr<ServerFinto>(new ServerFinto(presa, numero, modo, dominio == AF_INET));
     }
 
     // Waits for the socket to be readable, or for the end.
@@ -221,6 +231,7 @@ private:
         return letto;
     }
 
+    const bool inRete;
     const int presa;
     const Modo modo;
     std::atomic<bool> basta = false;
@@ -439,7 +450,7 @@ private slots:
         QFETCH(bool, rete);
         QFETCH(QString, forma);
         QFETCH(Modo, modo);
-        auto server = rete ? ServerFinto::rete(modo) : ServerFinto::locale(modo);
+        auto server = ServerFinto::nuovo(rete, modo);
         QVERIFY(server);
         const auto nome = forma.arg(server->numero).toStdString();
         const auto detto = soldelle::provaX(nome, 5s);
@@ -462,13 +473,13 @@ private slots:
         // The cookie for this host and display, from the file XAUTHORITY
         // names, as the X libraries would send it.
         QFETCH(bool, rete);
-        auto server = rete ? ServerFinto::rete(Modo::chiave) : ServerFinto::locale(Modo::chiave);
+        auto server = ServerFinto::nuovo(rete, Modo::chiave);
         QVERIFY(server);
         QTemporaryDir cartella;
         const QString file = cartella.filePath(QStringLiteral("Xauthority"));
         QVERIFY(scriviAutorita(file, server->numero));
         qputenv("XAUTHORITY", QFile::encodeName(file));
-        const auto nome = (rete ? "127.0.0.1:" : ":") + std::to_string(server->numero);
+        const auto nome = server->nome();
         QCOMPARE(soldelle::provaX(nome, 5s).esito, RispostaX::pronto);
         QVERIFY(scriviAutorita(file, server->numero + 1));
         QCOMPARE(soldelle::provaX(nome, 5s).esito, RispostaX::rifiutato);
@@ -485,9 +496,9 @@ private slots:
         // A server that takes the connection and never answers is given up
         // on at the limit, not waited for.
         QFETCH(bool, rete);
-        auto server = rete ? ServerFinto::rete(Modo::muto) : ServerFinto::locale(Modo::muto);
+        auto server = ServerFinto::nuovo(rete, Modo::muto);
         QVERIFY(server);
-        const auto nome = (rete ? "127.0.0.1:" : ":") + std::to_string(server->numero);
+        const auto nome = server->nome();
         QElapsedTimer tempo;
         tempo.start();
         QCOMPARE(soldelle::provaX(nome, 300ms).esito, RispostaX::muto);
