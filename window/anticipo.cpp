@@ -50,7 +50,7 @@ CaratteriInAnticipo::CaratteriInAnticipo()
     // the main heap.
     ::mallopt(M_ARENA_MAX, 1);
     try {
-        lettura = std::thread(leggi);
+        lettura = std::jthread(leggi);
     } catch (const std::system_error &) {
         leggi(); // no thread to be had (a process limit, say): the same reading, now
     }

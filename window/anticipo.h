@@ -15,9 +15,6 @@ namespace soldelle {
 class CaratteriInAnticipo {
 public:
     CaratteriInAnticipo();
-    CaratteriInAnticipo(const CaratteriInAnticipo &) = delete;
-    CaratteriInAnticipo &operator=(const CaratteriInAnticipo &) = delete;
-    ~CaratteriInAnticipo() { attendi(); }
     // Waits for the reading to end. Called before the first font is used, so
     // that the toolkit never starts a second reading of its own alongside.
     void attendi();
@@ -25,7 +22,7 @@ public:
     bool aParte() const { return lettura.joinable(); }
 
 private:
-    std::thread lettura;
+    std::jthread lettura; // joined when it goes
 };
 
 } // namespace soldelle

@@ -2,8 +2,6 @@
 
 #include "anticipo.h"
 
-#include <QScreen>
-
 // The display check speaks POSIX sockets; Windows has its desktop always.
 #ifndef Q_OS_WIN
 #include "schermo.h"

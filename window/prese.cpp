@@ -1,9 +1,12 @@
 #include "prese.h"
 
 #include <poll.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
+#include <cstring>
 #include <thread>
 
 namespace soldelle {
@@ -24,8 +27,8 @@ int millisecondiRimasti(Orologio::time_point scadenza)
     return resto > 0 ? static_cast<int>(resto) : 0;
 }
 
-} // namespace
-
+// Waits for the socket to be ready for the events asked for; false once
+// the time is up.
 bool attendi(int fd, short eventi, Orologio::time_point scadenza)
 {
     for (;;) {
@@ -37,6 +40,8 @@ bool attendi(int fd, short eventi, Orologio::time_point scadenza)
             return false;
     }
 }
+
+} // namespace
 
 // A non-blocking connect that gives up at the deadline. A local socket whose
 // queue is full refuses with EAGAIN at once, where a blocking one would
@@ -64,6 +69,19 @@ Collegamento collega(int fd, const sockaddr *indirizzo, socklen_t lunghezza, Oro
             return Collegamento::assente;
         return Collegamento::fatto;
     }
+}
+
+Collegamento collegaLocale(int fd, std::string_view percorso, bool astratto, Orologio::time_point scadenza)
+{
+    sockaddr_un indirizzo{};
+    const std::size_t inizio = astratto ? 1 : 0; // an abstract name starts with a zero byte
+    if (percorso.empty() || inizio + percorso.size() >= sizeof indirizzo.sun_path)
+        return Collegamento::assente;
+    indirizzo.sun_family = AF_UNIX;
+    std::memcpy(indirizzo.sun_path + inizio, percorso.data(), percorso.size());
+    const auto lunghezza = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + inizio + percorso.size() +
+                                                  (astratto ? 0 : 1));
+    return collega(fd, reinterpret_cast<const sockaddr *>(&indirizzo), lunghezza, scadenza);
 }
 
 int nuovaPresa(int dominio)

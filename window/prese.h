@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace soldelle {
@@ -35,14 +36,14 @@ namespace prese {
 
 using Orologio = std::chrono::steady_clock;
 
-// Waits for the socket to be ready for the events asked for; false once
-// the time is up.
-bool attendi(int fd, short eventi, Orologio::time_point scadenza);
-
 enum class Collegamento { fatto, assente, scaduto };
 
 // A non-blocking connect that gives up at the deadline.
 Collegamento collega(int fd, const sockaddr *indirizzo, socklen_t lunghezza, Orologio::time_point scadenza);
+
+// The same to a local socket: the file at percorso, or that name in the
+// abstract namespace.
+Collegamento collegaLocale(int fd, std::string_view percorso, bool astratto, Orologio::time_point scadenza);
 
 // A stream socket that does not block and is not inherited by children.
 int nuovaPresa(int dominio);

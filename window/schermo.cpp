@@ -1,12 +1,10 @@
 #include "schermo.h"
 
 #include <sys/socket.h>
-#include <sys/un.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 
 namespace soldelle {
@@ -43,15 +41,9 @@ std::string presaWayland()
 
 bool rispondeWayland(const std::string &percorso, Orologio::time_point scadenza)
 {
-    sockaddr_un indirizzo{};
-    if (percorso.empty() || percorso.size() >= sizeof indirizzo.sun_path)
-        return false;
-    indirizzo.sun_family = AF_UNIX;
-    std::memcpy(indirizzo.sun_path, percorso.data(), percorso.size());
     const Presa presa(nuovaPresa(AF_UNIX));
     return presa.descrittore() >= 0 &&
-           collega(presa.descrittore(), reinterpret_cast<const sockaddr *>(&indirizzo), sizeof indirizzo,
-                   scadenza) == Collegamento::fatto;
+           collegaLocale(presa.descrittore(), percorso, false, scadenza) == Collegamento::fatto;
 }
 
 std::string secondi(std::chrono::milliseconds durata)

@@ -3,10 +3,7 @@
 #include <X11/Xauth.h>
 #include <netdb.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,9 +11,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
-#include <optional>
 
 namespace soldelle {
 
@@ -35,33 +30,25 @@ RispostaX risposta(RispostaX::Esito esito, std::string dettaglio = {}, int scher
 
 // As the X libraries do on Linux: the abstract socket first, and the file
 // only when nothing listens on the abstract one.
-std::pair<int, Collegamento> apriLocale(int numero, Orologio::time_point scadenza)
+std::pair<Presa, Collegamento> apriLocale(int numero, Orologio::time_point scadenza)
 {
     const std::string percorso = "/tmp/.X11-unix/X" + std::to_string(numero);
     for (const bool astratto : {true, false}) {
-        sockaddr_un indirizzo{};
-        indirizzo.sun_family = AF_UNIX;
-        const std::size_t inizio = astratto ? 1 : 0; // an abstract name starts with a zero byte
-        std::memcpy(indirizzo.sun_path + inizio, percorso.data(), percorso.size());
-        const auto lunghezza = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + inizio +
-                                                      percorso.size() + (astratto ? 0 : 1));
-        const int fd = nuovaPresa(AF_UNIX);
-        if (fd < 0)
-            return {-1, Collegamento::assente};
+        Presa presa(nuovaPresa(AF_UNIX));
+        if (presa.descrittore() < 0)
+            return {Presa(), Collegamento::assente};
         errno = 0;
-        const auto esito = collega(fd, reinterpret_cast<const sockaddr *>(&indirizzo), lunghezza, scadenza);
+        const auto esito = collegaLocale(presa.descrittore(), percorso, astratto, scadenza);
         if (esito == Collegamento::fatto)
-            return {fd, esito};
-        const int errore = errno;
-        ::close(fd);
-        if (esito == Collegamento::scaduto || (errore != ENOENT && errore != ECONNREFUSED))
-            return {-1, esito};
+            return {std::move(presa), esito};
+        if (esito == Collegamento::scaduto || (errno != ENOENT && errno != ECONNREFUSED))
+            return {Presa(), esito};
     }
-    return {-1, Collegamento::assente};
+    return {Presa(), Collegamento::assente};
 }
 
-std::pair<int, Collegamento> apriRete(const std::string &host, std::string_view protocollo, int numero,
-                                      Orologio::time_point scadenza)
+std::pair<Presa, Collegamento> apriRete(const std::string &host, std::string_view protocollo, int numero,
+                                        Orologio::time_point scadenza)
 {
     addrinfo richiesta{};
     richiesta.ai_socktype = SOCK_STREAM;
@@ -70,21 +57,16 @@ std::pair<int, Collegamento> apriRete(const std::string &host, std::string_view 
     addrinfo *trovati = nullptr;
     const std::string porta = std::to_string(6000 + numero);
     if (::getaddrinfo(host.c_str(), porta.c_str(), &richiesta, &trovati) != 0)
-        return {-1, Collegamento::assente};
-    std::pair<int, Collegamento> esito{-1, Collegamento::assente};
-    for (const addrinfo *a = trovati; a && esito.first < 0 && esito.second != Collegamento::scaduto;
-         a = a->ai_next) {
-        const int fd = nuovaPresa(a->ai_family);
-        if (fd < 0)
+        return {Presa(), Collegamento::assente};
+    std::pair<Presa, Collegamento> esito{Presa(), Collegamento::assente};
+    for (const addrinfo *a = trovati;
+         a && esito.first.descrittore() < 0 && esito.second != Collegamento::scaduto; a = a->ai_next) {
+        Presa presa(nuovaPresa(a->ai_family));
+        if (presa.descrittore() < 0)
             continue;
-        esito.second = collega(fd, a->ai_addr, a->ai_addrlen, scadenza);
-        if (esito.second == Collegamento::fatto) {
-            esito.first = fd;
-            const int si = 1;
-            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &si, sizeof si);
-        } else {
-            ::close(fd);
-        }
+        esito.second = collega(presa.descrittore(), a->ai_addr, a->ai_addrlen, scadenza);
+        if (esito.second == Collegamento::fatto)
+            esito.first = std::move(presa);
     }
     ::freeaddrinfo(trovati);
     return esito;
@@ -102,12 +84,14 @@ struct Autorizzazione {
 constexpr unsigned short famigliaInternet = 0;
 constexpr unsigned short famigliaInternet6 = 6;
 
-std::optional<Autorizzazione> autorizzazione(int fd, int numero)
+// None, as for a server that wants none, when the peer or this host's name
+// cannot be told.
+Autorizzazione autorizzazione(int fd, int numero)
 {
     sockaddr_storage pari{};
     socklen_t misura = sizeof pari;
     if (::getpeername(fd, reinterpret_cast<sockaddr *>(&pari), &misura) != 0)
-        return std::nullopt;
+        return {};
     unsigned short famiglia = FamilyLocal;
     const char *indirizzo = nullptr;
     std::size_t lunghezza = 0;
@@ -136,7 +120,7 @@ std::optional<Autorizzazione> autorizzazione(int fd, int numero)
     std::array<char, 256> nomeHost{};
     if (famiglia == FamilyLocal) {
         if (::gethostname(nomeHost.data(), nomeHost.size() - 1) != 0)
-            return std::nullopt;
+            return {};
         indirizzo = nomeHost.data();
         lunghezza = std::strlen(nomeHost.data());
     }
@@ -149,7 +133,7 @@ std::optional<Autorizzazione> autorizzazione(int fd, int numero)
                                          static_cast<unsigned short>(schermo.size()), schermo.c_str(),
                                          static_cast<int>(tipi.size()), tipi.data(), lunghezzeTipi.data());
     if (!voce)
-        return Autorizzazione{};
+        return {};
     Autorizzazione trovata{std::string(voce->name, voce->name_length),
                            std::string(voce->data, voce->data_length)};
     ::XauDisposeAuth(voce);
@@ -178,16 +162,14 @@ unsigned int leggi16(const unsigned char *dati)
 RispostaX saluta(int fd, int numero, int schermo, Orologio::time_point scadenza)
 {
     const auto chiave = autorizzazione(fd, numero);
-    if (chiave && chiave->nome == "XDM-AUTHORIZATION-1")
-        return risposta(RispostaX::nonGiudicabile, chiave->nome);
-    const Autorizzazione vuota;
-    const Autorizzazione &usata = chiave ? *chiave : vuota;
+    if (chiave.nome == "XDM-AUTHORIZATION-1")
+        return risposta(RispostaX::nonGiudicabile);
     std::string richiesta = {'l', '\0', 11, 0, 0, 0};
-    aggiungi16(richiesta, usata.nome.size());
-    aggiungi16(richiesta, usata.dati.size());
+    aggiungi16(richiesta, chiave.nome.size());
+    aggiungi16(richiesta, chiave.dati.size());
     richiesta.append(2, '\0');
-    aggiungiAllineato(richiesta, usata.nome);
-    aggiungiAllineato(richiesta, usata.dati);
+    aggiungiAllineato(richiesta, chiave.nome);
+    aggiungiAllineato(richiesta, chiave.dati);
     if (!scriviTutto(fd, richiesta, scadenza))
         return risposta(RispostaX::chiuso);
 
@@ -264,14 +246,13 @@ RispostaX provaX(std::string_view nome, std::chrono::milliseconds limite)
         host.ends_with(':')) // "host::n" is DECnet, which Linux lacks
         return risposta(RispostaX::illeggibile);
 
-    const auto [fd, esito] =
+    auto [presa, esito] =
         !rete && (host.empty() || host == "unix")
             ? apriLocale(numero, scadenza)
             : apriRete(host.empty() ? std::string("localhost") : host, protocollo, numero, scadenza);
-    if (fd < 0)
+    if (presa.descrittore() < 0)
         return risposta(esito == Collegamento::scaduto ? RispostaX::muto : RispostaX::assente);
-    Presa presa(fd);
-    auto detto = saluta(fd, numero, schermo, scadenza);
+    auto detto = saluta(presa.descrittore(), numero, schermo, scadenza);
     if (detto.esito == RispostaX::pronto || detto.esito == RispostaX::nonGiudicabile)
         detto.collegamento = std::move(presa);
     return detto;

@@ -29,7 +29,8 @@ struct RispostaX {
     Esito esito = illeggibile;
     std::string dettaglio;
     int schermi = 0;
-    // The connection, open when the server accepted it.
+    // The connection, open when the server accepted it, or when its
+    // authorisation could not be judged (the toolkit then tries for itself).
     Presa collegamento;
 };
 
