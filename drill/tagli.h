@@ -14,7 +14,6 @@
 namespace soldelle {
 
 struct Taglio {
-    std::string_view moneta; // "2 euro" … "1 cent"
     int centesimi;
     Controllo primo, secondo; // the two picture slots of this coin
 
@@ -25,14 +24,14 @@ struct Taglio {
 
 // Indexed 1 to 8 like the counts; tagli[0] is index 1, the 2 euro coin.
 inline constexpr std::array<Taglio, 8> tagli = {{
-    {"2 euro", 200, Controllo::Image9, Controllo::Image10},
-    {"1 euro", 100, Controllo::Image11, Controllo::Image12},
-    {"50 cent", 50, Controllo::Image13, Controllo::Image14},
-    {"20 cent", 20, Controllo::Image15, Controllo::Image16},
-    {"10 cent", 10, Controllo::Image17, Controllo::Image18},
-    {"5 cent", 5, Controllo::Image19, Controllo::Image20},
-    {"2 cent", 2, Controllo::Image21, Controllo::Image22},
-    {"1 cent", 1, Controllo::Image23, Controllo::Image24},
+    {200, Controllo::Image9, Controllo::Image10},
+    {100, Controllo::Image11, Controllo::Image12},
+    {50, Controllo::Image13, Controllo::Image14},
+    {20, Controllo::Image15, Controllo::Image16},
+    {10, Controllo::Image17, Controllo::Image18},
+    {5, Controllo::Image19, Controllo::Image20},
+    {2, Controllo::Image21, Controllo::Image22},
+    {1, Controllo::Image23, Controllo::Image24},
 }};
 
 // The coin counts of a set, indexed 1 to 8 in the order of tagli; any other
