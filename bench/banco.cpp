@@ -163,9 +163,8 @@ using d::pixel;
 
 const d::Voce &voce(std::string_view nome)
 {
-    for (const auto &v : d::voci)
-        if (v.nome == nome)
-            return v;
+    if (const auto *v = d::voce(nome))
+        return *v;
     std::fprintf(stderr, "banco: no row %.*s in the layout\n", int(nome.size()), nome.data());
     std::exit(1);
 }

@@ -148,6 +148,14 @@ constexpr std::size_t posizione(std::string_view nome)
     return i;
 }
 
+// The named control's row, or nullptr when it has none; at run time only,
+// for the reason posizione gives.
+inline const Voce *voce(std::string_view nome)
+{
+    const std::size_t i = posizione(nome);
+    return i < voci.size() ? &voci[i] : nullptr;
+}
+
 // Every control the drill reaches is in the table with the kind the window
 // treats it as: a coin's two slots are pictures of that coin, "Ancora" is the
 // button the drill shows and hides, and the rest are the fields it writes

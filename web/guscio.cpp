@@ -28,13 +28,6 @@ namespace d = soldelle::disposizione;
 
 namespace {
 
-// The named control's row, or nullptr.
-const d::Voce *voce(std::string_view nome)
-{
-    const std::size_t i = d::posizione(nome);
-    return i < d::voci.size() ? &d::voci[i] : nullptr;
-}
-
 std::string base64(const std::string &dati)
 {
     static constexpr char alfabeto[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -118,12 +111,12 @@ std::vector<const d::Voce *> ordine()
         if (nellaPagina(*v) && std::find(elenco.begin(), elenco.end(), v) == elenco.end())
             elenco.push_back(v);
     };
-    aggiungi(voce("Label1"));
+    aggiungi(d::voce("Label1"));
     for (const auto &v : d::voci)
         if (v.tipo == d::immagine)
             aggiungi(&v);
     for (const char *nome : d::ordineFocus)
-        aggiungi(voce(nome));
+        aggiungi(d::voce(nome));
     for (const auto &v : d::voci)
         aggiungi(&v);
     return elenco;
