@@ -68,6 +68,16 @@ constexpr const char *moneta(std::size_t posto)
     return fatti::risorseMonete.at(posto);
 }
 
+// The place in the coin table of the coin a picture row shows;
+// fatti::risorseMonete.size() for a row that shows none.
+constexpr std::size_t postoMoneta(const Voce &v)
+{
+    std::size_t posto = 0;
+    while (posto < fatti::risorseMonete.size() && std::string_view(v.testo) != moneta(posto))
+        ++posto;
+    return posto;
+}
+
 using enum Tipo;
 
 inline constexpr Carattere predefinito{};
@@ -171,7 +181,7 @@ constexpr bool comeLoVuoleIlDrill()
         Tipo atteso = c == Controllo::Command13 ? pulsante : campo;
         for (std::size_t k = 0; k < tagli.size(); ++k)
             if (c == tagli[k].primo || c == tagli[k].secondo) {
-                if (std::string_view(v->testo) != moneta(k))
+                if (postoMoneta(*v) != k)
                     return false;
                 atteso = immagine;
             }

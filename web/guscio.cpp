@@ -88,9 +88,8 @@ std::string corpo(double punti)
 // The coin a picture slot shows, by its place in the coin table.
 std::size_t posto(const d::Voce &v)
 {
-    for (std::size_t k = 0; k < soldelle::fatti::risorseMonete.size(); ++k)
-        if (std::string_view(v.testo) == d::moneta(k))
-            return k;
+    if (const std::size_t k = d::postoMoneta(v); k < soldelle::fatti::risorseMonete.size())
+        return k;
     throw std::runtime_error(std::string("no coin for ") + v.nome);
 }
 

@@ -14,32 +14,29 @@ namespace soldelle {
 // already scaled to the slot; otherwise the GIF while that has the pixels,
 // else the smallest larger drawing there is (the largest, past them all),
 // each decoded the first time it is needed and scaled by the label.
-QPixmap Figure::perMoneta(const QString &gif, int lato)
+QPixmap Figure::perMoneta(std::size_t posto, int lato)
 {
-    const auto *pronta = immaginePronta(gif.toStdString());
+    const char *gif = fatti::risorseMonete.at(posto);
+    const auto *pronta = immaginePronta(gif);
     const bool compilata = pronta && pronta->lato == lato;
-    QString scelta = gif;
-    if (compilata) {
-        scelta = QStringLiteral("%1@%2").arg(gif).arg(lato);
-    } else if (const QSize misura =
-                   pronta ? QSize(pronta->larghezza, pronta->altezza) : QImageReader(gif).size();
-               std::min(misura.width(), misura.height()) < lato) {
-        const auto &lati = fatti::latiGrandi; // smallest first
-        const auto basta = std::min(
-            std::size_t(std::lower_bound(lati.begin(), lati.end(), lato) - lati.begin()), lati.size() - 1);
-        const auto &gif1x = fatti::risorseMonete;
-        const auto moneta = std::find_if(gif1x.begin(), gif1x.end(), [&gif](const char *risorsa) {
-            return gif == QLatin1String(risorsa);
-        });
-        if (moneta != gif1x.end())
-            scelta = QLatin1String(fatti::risorseGrandi[std::size_t(moneta - gif1x.begin())][basta]);
+    const char *scelta = gif;
+    if (!compilata) {
+        if (const QSize misura = pronta ? QSize(pronta->larghezza, pronta->altezza)
+                                        : QImageReader(QString::fromLatin1(gif)).size();
+            std::min(misura.width(), misura.height()) < lato) {
+            const auto &lati = fatti::latiGrandi; // smallest first
+            const auto basta =
+                std::min(std::size_t(std::lower_bound(lati.begin(), lati.end(), lato) - lati.begin()),
+                         lati.size() - 1);
+            scelta = fatti::risorseGrandi[posto][basta];
+        }
     }
-    auto [figura, nuova] = figure.try_emplace(scelta);
+    auto [figura, nuova] = figure.try_emplace({scelta, compilata});
     if (nuova && compilata)
         figura->second = QPixmap::fromImage(QImage(reinterpret_cast<const uchar *>(pronta->pixel), lato, lato,
                                                    lato * 4, QImage::Format_ARGB32_Premultiplied));
     else if (nuova)
-        figura->second.load(scelta);
+        figura->second.load(QLatin1String(scelta));
     return figura->second;
 }
 

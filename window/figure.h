@@ -5,20 +5,24 @@
 #pragma once
 
 #include <QPixmap>
-#include <QString>
 
+#include <cstddef>
 #include <map>
+#include <string_view>
+#include <utility>
 
 namespace soldelle {
 
 class Figure {
 public:
-    // The picture of the coin whose GIF is the resource gif, for a slot lato
-    // device pixels wide.
-    QPixmap perMoneta(const QString &gif, int lato);
+    // The picture of the coin at place posto of the coin table (0 is
+    // 2 euro), for a slot lato device pixels wide.
+    QPixmap perMoneta(std::size_t posto, int lato);
 
 private:
-    std::map<QString, QPixmap> figure; // by resource, "resource@side" when compiled
+    // By resource, and whether made from the compiled pixels, which come
+    // at one side only.
+    std::map<std::pair<std::string_view, bool>, QPixmap> figure;
 };
 
 } // namespace soldelle

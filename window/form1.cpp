@@ -157,7 +157,7 @@ void Form1::disponi()
                              QSize(pixel(voce->larghezza, scala_), pixel(voce->altezza, scala_))));
         if (voce->tipo == d::immagine) {
             const int lato = int(std::ceil(std::max(w->width(), w->height()) * rapporto));
-            static_cast<QLabel *>(w)->setPixmap(figure.perMoneta(QString::fromUtf8(voce->testo), lato));
+            static_cast<QLabel *>(w)->setPixmap(figure.perMoneta(d::postoMoneta(*voce), lato));
         } else {
             caratteri::adatta(w, *voce, scala_);
         }
