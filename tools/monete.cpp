@@ -153,8 +153,6 @@ QPainterPath sagoma(double raggio, int tacche, double profondita)
 // The band of the rim between two outlines, the inner one wholly inside the outer.
 QPainterPath fascia(double esterno, double profonditaEsterno, double interno, int tacche)
 {
-    if (tacche == 0)
-        return anello(esterno, interno);
     QPainterPath percorso = sagoma(esterno, tacche, profonditaEsterno);
     percorso.addPath(sagoma(interno, tacche, taccaCampo));
     percorso.setFillRule(Qt::OddEvenFill);
