@@ -408,7 +408,9 @@ int tasti(int argc, char *argv[], int quanti, int giri)
     QApplication app(argc, argv);
     const int prima[] = {0, int(soldelle::lunghezzaMassima) - 1, quanti - 1};
     const char *chiavi[] = {"tasti.primo", "tasti.pieno", "tasti.ultimo"};
-    const char *chiaviCpu[] = {"tasti.primo.cpu", "tasti.pieno.cpu", "tasti.ultimo.cpu"};
+    // The report weighs the last key's CPU time against the first's; the
+    // full entry's it never reads.
+    const char *chiaviCpu[] = {"tasti.primo.cpu", nullptr, "tasti.ultimo.cpu"};
     std::vector<std::unique_ptr<Form1>> finestre;
     std::vector<std::unique_ptr<Battitura>> battiture;
     for (const int battuti : prima) {
@@ -433,7 +435,8 @@ int tasti(int argc, char *argv[], int quanti, int giri)
                 return 1;
             }
             riga(chiavi[k], durata->ms);
-            riga(chiaviCpu[k], durata->cpuMs);
+            if (chiaviCpu[k])
+                riga(chiaviCpu[k], durata->cpuMs);
         }
     riga("tasti.battuti", quanti);
     return 0;
