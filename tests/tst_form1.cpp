@@ -522,8 +522,8 @@ private slots:
             QVERIFY2(qAbs(g.width() - atteso.width()) <= 1 && qAbs(g.height() - atteso.height()) <= 1,
                      qPrintable(dove));
             if (misura == QSize(larghezza, altezza)) {
-                const auto px = [](int twips) { return (twips + d::twipsPerPixel / 2) / d::twipsPerPixel; };
-                QCOMPARE(g, QRect(px(voce.sinistra), px(voce.alto), px(voce.larghezza), px(voce.altezza)));
+                QCOMPARE(g, QRect(d::pixel(voce.sinistra), d::pixel(voce.alto), d::pixel(voce.larghezza),
+                                  d::pixel(voce.altezza)));
             }
             if (voce.tipo == d::immagine) {
                 // Never blown up: at least as many pixels as the slot covers on the screen.
