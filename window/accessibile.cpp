@@ -86,6 +86,12 @@ private:
 // Set on the announcer while its last text was said to nobody.
 constexpr const char *nonUdito = "soldelleNonUdito";
 
+void ripetiSeNonUdito(QWidget *annuncio)
+{
+    if (annuncio->property(nonUdito).toBool())
+        annuncia(annuncio, annuncio->accessibleName());
+}
+
 // The first set is drawn before the window is on screen, when nobody hears
 // an announcement: it is said again once the window shows, unless assistive
 // technology coming in has had it said already.
@@ -95,10 +101,7 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Show && watched == annuncio->window())
-            QTimer::singleShot(0, annuncio, [a = annuncio] {
-                if (a->property(nonUdito).toBool())
-                    annuncia(a, a->accessibleName());
-            });
+            QTimer::singleShot(0, annuncio, [a = annuncio] { ripetiSeNonUdito(a); });
         return false;
     }
 
@@ -127,8 +130,8 @@ public:
             for (auto *finestra : QApplication::topLevelWidgets())
                 if (auto *annuncio = finestra->findChild<QWidget *>(QLatin1String(nomeAnnuncio),
                                                                     Qt::FindDirectChildrenOnly);
-                    annuncio && finestra->isVisible() && annuncio->property(nonUdito).toBool())
-                    annuncia(annuncio, annuncio->accessibleName());
+                    annuncio && finestra->isVisible())
+                    ripetiSeNonUdito(annuncio);
         });
     }
 };

@@ -13,15 +13,18 @@ namespace soldelle::accessibile {
 
 inline constexpr const char *nomeAnnuncio = "Annuncio";
 
-// Installs the interface factory, once for the whole program.
+// Installs the interface factory, and the observer that learns when
+// assistive technology comes in, once for the whole program.
 void installa();
 
 // Has the feedback and verdict fields of a built window tell assistive
 // technology of their new names along with their new texts.
 void avvisiAggiornati(QWidget *finestra);
 
-// The invisible child of the window that speaks a text once, without moving
-// the focus, and keeps it as its accessible name.
+// The invisible child of the window that speaks a text without moving the
+// focus, and keeps it as its accessible name. A text said while the window
+// was not yet on screen, or before assistive technology was there, is said
+// again once the window shows or assistive technology arrives.
 QWidget *creaAnnuncio(QWidget *finestra);
 void annuncia(QWidget *annuncio, const QString &testo);
 
