@@ -2,10 +2,10 @@
 
 #include "accessibile.h"
 #include "disposizione.h"
+#include "figure.h"
 #include "iconapronta.h"
 
 #include <QFontInfo>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -154,9 +154,7 @@ QIcon icona()
 {
     QIcon icona;
     for (const auto &pronta : iconePronte())
-        icona.addPixmap(
-            QPixmap::fromImage(QImage(reinterpret_cast<const uchar *>(pronta.pixel), pronta.lato, pronta.lato,
-                                      pronta.lato * 4, QImage::Format_ARGB32_Premultiplied)));
+        icona.addPixmap(figuraPronta(pronta.pixel, pronta.lato));
     return icona;
 }
 

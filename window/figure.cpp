@@ -10,6 +10,12 @@
 
 namespace soldelle {
 
+QPixmap figuraPronta(const std::uint32_t *pixel, int lato)
+{
+    return QPixmap::fromImage(QImage(reinterpret_cast<const uchar *>(pixel), lato, lato, lato * 4,
+                                     QImage::Format_ARGB32_Premultiplied));
+}
+
 // At the design size on a screen of ratio 1, the compiled pixels of the GIF
 // already scaled to the slot; otherwise the GIF while that has the pixels,
 // else the smallest larger drawing there is (the largest, past them all),
@@ -33,8 +39,7 @@ QPixmap Figure::perMoneta(std::size_t posto, int lato)
     }
     auto [figura, nuova] = figure.try_emplace({scelta, compilata});
     if (nuova && compilata)
-        figura->second = QPixmap::fromImage(QImage(reinterpret_cast<const uchar *>(pronta->pixel), lato, lato,
-                                                   lato * 4, QImage::Format_ARGB32_Premultiplied));
+        figura->second = figuraPronta(pronta->pixel, lato);
     else if (nuova)
         figura->second.load(QLatin1String(scelta));
     return figura->second;

@@ -7,11 +7,17 @@
 #include <QPixmap>
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string_view>
 #include <utility>
 
 namespace soldelle {
+
+// Pixels compiled into the program, lato × lato, row after row, in
+// QImage::Format_ARGB32_Premultiplied (the coins' and the icon's), as a
+// pixmap.
+QPixmap figuraPronta(const std::uint32_t *pixel, int lato);
 
 class Figure {
 public:
