@@ -43,30 +43,10 @@ bool spicca(const QColor &c, std::initializer_list<QColor> vicini)
                        [&](const QColor &v) { return contrasto(c, v) >= contrastoMinimo; });
 }
 
-// The colours of what lies around a widget, its parent's: a disabled field
-// sits on the same window as any other, and its frame must show as much.
-QPalette intornoA(const QWidget *widget, const QStyleOption &opzione)
-{
-    return widget && widget->parentWidget() ? widget->parentWidget()->palette() : opzione.palette;
-}
-
-// A band of width w just inside r.
-void bordo(QPainter &pittore, const QRect &r, int w, const QColor &colore)
-{
-    pittore.fillRect(QRect(r.left(), r.top(), r.width(), w), colore);
-    pittore.fillRect(QRect(r.left(), r.bottom() - w + 1, r.width(), w), colore);
-    pittore.fillRect(QRect(r.left(), r.top() + w, w, r.height() - 2 * w), colore);
-    pittore.fillRect(QRect(r.right() - w + 1, r.top() + w, w, r.height() - 2 * w), colore);
-}
-
-} // namespace
-
-double contrasto(const QColor &a, const QColor &b)
-{
-    const double la = luminanza(a), lb = luminanza(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
+// The shade nearest to sfondo, on the way from sfondo to inchiostro, that
+// keeps the minimum against every colour in vicini; against sfondo alone if
+// no shade serves them all; black or white, whichever stands out more from
+// sfondo, if not even inchiostro does.
 QColor distinto(const QColor &sfondo, const QColor &inchiostro, std::initializer_list<QColor> vicini)
 {
     // The softest frame that still does its work: the same shade a theme
@@ -86,6 +66,8 @@ QColor distinto(const QColor &sfondo, const QColor &inchiostro, std::initializer
                                                                         : QColor(Qt::white);
 }
 
+// Widths in pixels at layout scale s: a field's frame is 1 at the design
+// size, the focus ring 2; both grow with s.
 int spessoreCornice(double s)
 {
     return std::max(1, int(std::lround(s)));
@@ -94,6 +76,44 @@ int spessoreCornice(double s)
 int spessoreAnello(double s)
 {
     return std::max(2, int(std::lround(2 * s)));
+}
+
+// The colours of what lies around a widget, its parent's: a disabled field
+// sits on the same window as any other, and its frame must show as much.
+QPalette intornoA(const QWidget *widget, const QStyleOption &opzione)
+{
+    return widget && widget->parentWidget() ? widget->parentWidget()->palette() : opzione.palette;
+}
+
+// The colour of the ring around a control of that window.
+QColor coloreAnello(const QWidget *finestra)
+{
+    // The desktop's own focus colour where it stands out from both the
+    // window and a button's face; its text colour otherwise.
+    const auto tavolozza = finestra->palette();
+    const auto sfondo = tavolozza.color(QPalette::Window);
+    const auto faccia = tavolozza.color(QPalette::Button);
+    for (const auto ruolo : {QPalette::Highlight, QPalette::WindowText})
+        if (const auto c = tavolozza.color(ruolo); spicca(c, {sfondo, faccia}))
+            return c;
+    return distinto(sfondo, tavolozza.color(QPalette::WindowText), {sfondo, faccia});
+}
+
+// A band of width w just inside r.
+void bordo(QPainter &pittore, const QRect &r, int w, const QColor &colore)
+{
+    pittore.fillRect(QRect(r.left(), r.top(), r.width(), w), colore);
+    pittore.fillRect(QRect(r.left(), r.bottom() - w + 1, r.width(), w), colore);
+    pittore.fillRect(QRect(r.left(), r.top() + w, w, r.height() - 2 * w), colore);
+    pittore.fillRect(QRect(r.right() - w + 1, r.top() + w, w, r.height() - 2 * w), colore);
+}
+
+} // namespace
+
+double contrasto(const QColor &a, const QColor &b)
+{
+    const double la = luminanza(a), lb = luminanza(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 void Stile::setScala(double s)
@@ -127,24 +147,11 @@ int Stile::pixelMetric(PixelMetric misura, const QStyleOption *opzione, const QW
     return QProxyStyle::pixelMetric(misura, opzione, widget);
 }
 
-QColor Anello::colore(const QWidget *finestra)
-{
-    // The desktop's own focus colour where it stands out from both the
-    // window and a button's face; its text colour otherwise.
-    const auto tavolozza = finestra->palette();
-    const auto sfondo = tavolozza.color(QPalette::Window);
-    const auto faccia = tavolozza.color(QPalette::Button);
-    for (const auto ruolo : {QPalette::Highlight, QPalette::WindowText})
-        if (const auto c = tavolozza.color(ruolo); spicca(c, {sfondo, faccia}))
-            return c;
-    return distinto(sfondo, tavolozza.color(QPalette::WindowText), {sfondo, faccia});
-}
-
 void Anello::paintEvent(QPaintEvent *)
 {
     QPainter pittore(this);
     bordo(pittore, rect(), style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this),
-          colore(window()));
+          coloreAnello(window()));
 }
 
 } // namespace soldelle::contorni

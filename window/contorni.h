@@ -10,8 +10,6 @@
 #include <QFocusFrame>
 #include <QProxyStyle>
 
-#include <initializer_list>
-
 namespace soldelle::contorni {
 
 // The contrast ratio of two colours as WCAG computes it, from 1 to 21.
@@ -19,17 +17,6 @@ double contrasto(const QColor &a, const QColor &b);
 
 // The least that tells a control's boundary or the focus from its surroundings.
 inline constexpr double contrastoMinimo = 3.0;
-
-// The shade nearest to sfondo, on the way from sfondo to inchiostro, that
-// keeps the minimum against every colour in vicini; against sfondo alone if
-// no shade serves them all; black or white, whichever stands out more from
-// sfondo, if not even inchiostro does.
-QColor distinto(const QColor &sfondo, const QColor &inchiostro, std::initializer_list<QColor> vicini);
-
-// Widths in pixels at layout scale s: a field's frame is 1 at the design
-// size, the focus ring 2; both grow with s.
-int spessoreCornice(double s);
-int spessoreAnello(double s);
 
 // The application's style, with the fields' frames and the focus ring's
 // margins of this program. Set on the fields and on the ring; setScala()
@@ -39,7 +26,6 @@ public:
     using QProxyStyle::QProxyStyle;
 
     void setScala(double s);
-    double scala() const { return scala_; }
 
     void drawPrimitive(PrimitiveElement elemento, const QStyleOption *opzione, QPainter *pittore,
                        const QWidget *widget = nullptr) const override;
@@ -57,9 +43,6 @@ private:
 class Anello : public QFocusFrame {
 public:
     using QFocusFrame::QFocusFrame;
-
-    // The colour of the ring around a control of that window.
-    static QColor colore(const QWidget *finestra);
 
 protected:
     void paintEvent(QPaintEvent *evento) override;
