@@ -85,18 +85,27 @@ QPalette intornoA(const QWidget *widget, const QStyleOption &opzione)
     return widget && widget->parentWidget() ? widget->parentWidget()->palette() : opzione.palette;
 }
 
-// The colour of the ring around a control of that window.
-QColor coloreAnello(const QWidget *finestra)
+// The colour of the ring around a control of a window of that palette.
+QColor coloreAnello(const QPalette &tavolozza)
 {
     // The desktop's own focus colour where it stands out from both the
     // window and a button's face; its text colour otherwise.
-    const auto tavolozza = finestra->palette();
     const auto sfondo = tavolozza.color(QPalette::Window);
     const auto faccia = tavolozza.color(QPalette::Button);
     for (const auto ruolo : {QPalette::Highlight, QPalette::WindowText})
         if (const auto c = tavolozza.color(ruolo); spicca(c, {sfondo, faccia}))
             return c;
     return distinto(sfondo, tavolozza.color(QPalette::WindowText), {sfondo, faccia});
+}
+
+// The colour found before, while da is what it was found from; cerca's
+// otherwise.
+template <std::size_t n, typename Cerca>
+QColor ricordato(Ricordo<n> &ricordo, const std::array<QColor, n> &da, Cerca cerca)
+{
+    if (!ricordo.trovato || ricordo.da != da)
+        ricordo = {da, cerca(), true};
+    return ricordo.colore;
 }
 
 // A band of width w just inside r.
@@ -132,9 +141,12 @@ void Stile::drawPrimitive(PrimitiveElement elemento, const QStyleOption *opzione
         const auto base = opzione->palette.color(QPalette::Base);
         const auto intorno = intornoA(widget, *opzione);
         const auto sfondo = intorno.color(QPalette::Window);
+        const auto inchiostro = intorno.color(QPalette::WindowText);
         pittore->fillRect(opzione->rect, base);
         bordo(*pittore, opzione->rect, spessoreCornice(scala_),
-              distinto(sfondo, intorno.color(QPalette::WindowText), {sfondo, base}));
+              ricordato(ricordoCornice, {sfondo, inchiostro, base}, [&] {
+                  return distinto(sfondo, inchiostro, {sfondo, base});
+              }));
         return;
     }
     QProxyStyle::drawPrimitive(elemento, opzione, pittore, widget);
@@ -149,9 +161,13 @@ int Stile::pixelMetric(PixelMetric misura, const QStyleOption *opzione, const QW
 
 void Anello::paintEvent(QPaintEvent *)
 {
+    const auto tavolozza = window()->palette();
+    const std::array<QColor, 4> da = {tavolozza.color(QPalette::Window), tavolozza.color(QPalette::Button),
+                                      tavolozza.color(QPalette::Highlight),
+                                      tavolozza.color(QPalette::WindowText)};
     QPainter pittore(this);
     bordo(pittore, rect(), style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this),
-          coloreAnello(window()));
+          ricordato(ricordo, da, [&] { return coloreAnello(tavolozza); }));
 }
 
 } // namespace soldelle::contorni

@@ -10,6 +10,9 @@
 #include <QFocusFrame>
 #include <QProxyStyle>
 
+#include <array>
+#include <cstddef>
+
 namespace soldelle::contorni {
 
 // The contrast ratio of two colours as WCAG computes it, from 1 to 21.
@@ -17,6 +20,14 @@ double contrasto(const QColor &a, const QColor &b);
 
 // The least that tells a control's boundary or the focus from its surroundings.
 inline constexpr double contrastoMinimo = 3.0;
+
+// A colour a search found, and the colours it was found from: paint after
+// paint asks for it again, and they change only with the palette.
+template <std::size_t n> struct Ricordo {
+    std::array<QColor, n> da;
+    QColor colore;
+    bool trovato = false;
+};
 
 // The application's style, with the fields' frames and the focus ring's
 // margins of this program. Set on the fields and on the ring; setScala()
@@ -34,6 +45,7 @@ public:
 
 private:
     double scala_ = 1;
+    mutable Ricordo<3> ricordoCornice; // from the window, its text and the field's base
 };
 
 // The focus ring, drawn outside the control that has the focus (stacked
@@ -46,6 +58,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *evento) override;
+
+private:
+    Ricordo<4> ricordo; // from the window, a button's face, the highlight and the text
 };
 
 } // namespace soldelle::contorni
