@@ -1,6 +1,7 @@
 #include "esercizio.h"
 
 #include "confronto.h"
+#include "disposizione.h"
 #include "elenco.h"
 
 #include <utility>
@@ -171,6 +172,18 @@ void Esercizio::rispondi(bool esatto)
         finestra.mostra(Controllo::Text2, false);
         nuovoTurno();
     });
+}
+
+void esegui(Esercizio &esercizio, const disposizione::Voce &voce)
+{
+    using disposizione::Azione;
+    switch (voce.azione) {
+    case Azione::tasto: esercizio.digita(voce.tasto); break;
+    case Azione::ok: esercizio.verifica(); break;
+    case Azione::cancella: esercizio.cancella(); break;
+    case Azione::ancora: esercizio.ricomincia(); break;
+    case Azione::nessuna: break;
+    }
 }
 
 } // namespace soldelle

@@ -14,6 +14,10 @@
 
 namespace soldelle {
 
+namespace disposizione {
+struct Voce;
+}
+
 // The most characters the entry takes; further keys are ignored. The longest
 // amount is "7,76" and trailing zeros are allowed, so twelve leave room for
 // any answer a learner means and a few slips, while the display still shows
@@ -74,5 +78,9 @@ private:
     Pezzi pezzi_;
     bool inPausa_ = false;
 };
+
+// A click on a button of the layout, in every window: the drill routine its
+// row names.
+void esegui(Esercizio &esercizio, const disposizione::Voce &voce);
 
 } // namespace soldelle

@@ -7,9 +7,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
-#include <cstring>
 #include <optional>
-#include <string_view>
 #include <utility>
 
 namespace soldelle {
@@ -83,13 +81,6 @@ char32_t unico(const std::string &testo)
     return c;
 }
 
-// The named control's row, or nullptr.
-const d::Voce *voce(std::string_view nome)
-{
-    const std::size_t i = d::posizione(nome);
-    return i < d::voci.size() ? &d::voci[i] : nullptr;
-}
-
 Pagina *pagina = nullptr;
 
 EM_BOOL allaTastiera(int, const EmscriptenKeyboardEvent *e, void *)
@@ -106,9 +97,9 @@ EM_BOOL allaTastiera(int, const EmscriptenKeyboardEvent *e, void *)
     return pagina->tasto(e->key, tastierino, modificatori);
 }
 
-EM_BOOL alClic(int, const EmscriptenMouseEvent *, void *nome)
+EM_BOOL alClic(int, const EmscriptenMouseEvent *, void *voce)
 {
-    pagina->clic(static_cast<const char *>(nome));
+    pagina->clic(*static_cast<const d::Voce *>(voce));
     return false;
 }
 
@@ -247,19 +238,10 @@ bool Pagina::tasto(const std::string &chiave, bool tastierino, unsigned modifica
     return true;
 }
 
-void Pagina::clic(const char *nome)
+void Pagina::clic(const d::Voce &voce)
 {
-    const d::Voce *v = voce(nome);
-    if (!v)
-        return;
     leggiSeparatore();
-    switch (v->azione) {
-    case d::Azione::tasto: esercizio_.digita(v->tasto); break;
-    case d::Azione::ok: esercizio_.verifica(); break;
-    case d::Azione::cancella: esercizio_.cancella(); break;
-    case d::Azione::ancora: esercizio_.ricomincia(); break;
-    case d::Azione::nessuna: break;
-    }
+    esegui(esercizio_, voce);
 }
 
 } // namespace soldelle
@@ -275,7 +257,8 @@ int main()
     for (const auto &v : disposizione::voci)
         if (v.tipo == disposizione::pulsante) {
             const std::string selettore = std::string("#") + v.nome;
-            emscripten_set_click_callback(selettore.c_str(), const_cast<char *>(v.nome), false, alClic);
+            emscripten_set_click_callback(selettore.c_str(), const_cast<disposizione::Voce *>(&v), false,
+                                          alClic);
         }
     finestra.esercizio().nuovoTurno();
     emscripten_request_animation_frame(dopoIlPrimoFotogramma, nullptr);

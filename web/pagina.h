@@ -16,6 +16,10 @@
 
 namespace soldelle {
 
+namespace disposizione {
+struct Voce;
+}
+
 class Pagina final : public Finestra {
 public:
     // The drill starts under the comma of the page's own language; the
@@ -38,8 +42,8 @@ public:
     // Runs a key press from the document; true when the key was the drill's
     // (also during the pause, when it is taken and ignored).
     bool tasto(const std::string &chiave, bool tastierino, unsigned modificatori);
-    // A click or tap on the named button of the layout.
-    void clic(const char *nome);
+    // A click or tap on the button of the layout's row voce.
+    void clic(const disposizione::Voce &voce);
 
     void finePausa();
     void leggiSeparatore();

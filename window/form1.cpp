@@ -60,26 +60,16 @@ Form1::~Form1()
     disconnect(seguiFocus);
 }
 
-// A button's click runs the drill routine its row names.
+// A button's click runs the drill routine its row names; the buttons keys
+// stand for are kept, to show pressed under their keys.
 void Form1::collega(QPushButton *pulsante, const d::Voce &voce)
 {
+    connect(pulsante, &QPushButton::clicked, this, [this, &voce] { esegui(esercizio_, voce); });
     switch (voce.azione) {
-    case d::Azione::tasto:
-        connect(pulsante, &QPushButton::clicked, this, [this, c = voce.tasto] { esercizio_.digita(c); });
-        tasti[voce.tasto] = pulsante;
-        break;
-    case d::Azione::ok:
-        connect(pulsante, &QPushButton::clicked, this, [this] { esercizio_.verifica(); });
-        ok = pulsante;
-        break;
-    case d::Azione::cancella:
-        connect(pulsante, &QPushButton::clicked, this, [this] { esercizio_.cancella(); });
-        correzione = pulsante;
-        break;
-    case d::Azione::ancora:
-        connect(pulsante, &QPushButton::clicked, this, [this] { esercizio_.ricomincia(); });
-        ancora = pulsante;
-        break;
+    case d::Azione::tasto: tasti[voce.tasto] = pulsante; break;
+    case d::Azione::ok: ok = pulsante; break;
+    case d::Azione::cancella: correzione = pulsante; break;
+    case d::Azione::ancora: ancora = pulsante; break;
     case d::Azione::nessuna: break;
     }
 }
