@@ -81,6 +81,15 @@ char32_t unico(const std::string &testo)
     return c;
 }
 
+// Every button of the action (of a key, the one typing carattere) shows
+// pressed.
+void mostraPremuti(d::Azione azione, char carattere = 0)
+{
+    for (const auto &v : d::voci)
+        if (v.azione == azione && v.tasto == carattere)
+            premi(v.nome);
+}
+
 Pagina *pagina = nullptr;
 
 EM_BOOL allaTastiera(int, const EmscriptenKeyboardEvent *e, void *)
@@ -190,11 +199,6 @@ void Pagina::annunciaRisposta(const std::string &lettura)
     pronuncia("annuncio", lettura.c_str());
 }
 
-void Pagina::premuto(const char *nome)
-{
-    premi(nome);
-}
-
 bool Pagina::tasto(const std::string &chiave, bool tastierino, unsigned modificatori)
 {
     auto nome = tasti::Nome::altro;
@@ -216,22 +220,16 @@ bool Pagina::tasto(const std::string &chiave, bool tastierino, unsigned modifica
         return true;
     switch (t->comando) {
     case tasti::Comando::digita:
-        for (const auto &v : d::voci)
-            if (v.azione == d::Azione::tasto && v.tasto == t->carattere)
-                premuto(v.nome);
+        mostraPremuti(d::Azione::tasto, t->carattere);
         esercizio_.digita(t->carattere);
         break;
     case tasti::Comando::cancella:
-        for (const auto &v : d::voci)
-            if (v.azione == d::Azione::cancella)
-                premuto(v.nome);
+        mostraPremuti(d::Azione::cancella);
         esercizio_.cancella();
         break;
     case tasti::Comando::svuota: esercizio_.svuota(); break;
     case tasti::Comando::conferma:
-        for (const auto &v : d::voci)
-            if (v.azione == d::Azione::ok)
-                premuto(v.nome);
+        mostraPremuti(d::Azione::ok);
         esercizio_.verifica();
         break;
     }

@@ -49,8 +49,6 @@ public:
     void leggiSeparatore();
 
 private:
-    void premuto(const char *nome);
-
     std::array<std::string, nomiControlli.size()> testi;
     std::function<void()> dopoPausa;
     Esercizio esercizio_;
