@@ -186,4 +186,9 @@ void esegui(Esercizio &esercizio, const disposizione::Voce &voce)
     }
 }
 
+bool ancoraAllInvio(const Esercizio &esercizio, bool fuocoSuAncora)
+{
+    return fuocoSuAncora && esercizio.risposta().empty();
+}
+
 } // namespace soldelle

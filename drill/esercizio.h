@@ -83,4 +83,10 @@ private:
 // row names.
 void esegui(Esercizio &esercizio, const disposizione::Voce &voce);
 
+// Whether Enter stands for "Ancora" rather than "Ok": with the focus on
+// "Ancora" (shown) and nothing typed, in every window. A typed answer is
+// still judged, so a learner playing on after the verdict does not lose the
+// game to a restart.
+bool ancoraAllInvio(const Esercizio &esercizio, bool fuocoSuAncora);
+
 } // namespace soldelle

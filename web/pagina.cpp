@@ -48,6 +48,12 @@ EM_JS(void, premi, (const char *id), {
     setTimeout(() => e.classList.remove('premuto'), 120);
 });
 
+// Whether the focus is on the named control, and the control shown.
+EM_JS(bool, colFuoco, (const char *id), {
+    const e = document.getElementById(UTF8ToString(id));
+    return e === document.activeElement && !e.hidden;
+});
+
 // The decimal separator of the browser's language, into a buffer of n bytes.
 EM_JS(void, separatoreLingua, (char *testo, int n), {
     const parte = new Intl.NumberFormat(navigator.language).formatToParts(1.5).find(p => p.type === 'decimal');
@@ -229,6 +235,13 @@ bool Pagina::tasto(const std::string &chiave, bool tastierino, unsigned modifica
         break;
     case tasti::Comando::svuota: esercizio_.svuota(); break;
     case tasti::Comando::conferma:
+        // Taken, Enter never clicks the focused button by itself: whether it
+        // stands for "Ancora" there is the rule both windows share.
+        if (ancoraAllInvio(esercizio_, colFuoco(std::string(soldelle::nome(Controllo::Command13)).c_str()))) {
+            mostraPremuti(d::Azione::ancora);
+            esercizio_.ricomincia();
+            break;
+        }
         mostraPremuti(d::Azione::ok);
         esercizio_.verifica();
         break;

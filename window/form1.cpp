@@ -248,10 +248,7 @@ bool Form1::tasto(const QKeyEvent &event)
         break;
     case tastiera::Comando::svuota: esercizio_.svuota(); break;
     case tastiera::Comando::conferma:
-        // Enter on "Ancora" is its own click, with nothing typed; a typed
-        // answer is still judged, so a learner playing on after the verdict
-        // does not lose the game to a restart.
-        if (focusWidget() == ancora && !ancora->isHidden() && campo(Controllo::Text3)->text().isEmpty()) {
+        if (ancoraAllInvio(esercizio_, focusWidget() == ancora && !ancora->isHidden())) {
             premuto(ancora);
             esercizio_.ricomincia();
             break;

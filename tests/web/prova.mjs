@@ -1,6 +1,6 @@
 // The page in a real browser: node prova.mjs <test> <soldelle.html>
 //   tastiera      a whole game by keyboard, the pause timed and deaf to keys,
-//                 the verdict after ten answers, "Ancora"
+//                 the verdict after ten answers, Enter on "Ancora"
 //   clic          a whole game by mouse clicks and touch taps, in a browser
 //                 without Uint8Array.fromBase64
 //   accessibile   the accessible tree: names, live regions, the coins' names,
@@ -159,7 +159,20 @@ const prove = {
         });
         const mediana = durate.sort((a, b) => a - b)[5];
         console.log(`pause: median ${mediana.toFixed(0)} ms over ten answers`);
-        await ancora(page, () => page.click('#Command13'));
+        // Enter on "Ancora", with nothing typed, is its click, and shows it
+        // pressed as every key shows its button.
+        await page.evaluate(() => {
+            const e = document.getElementById('Command13');
+            new MutationObserver(() => {
+                if (e.classList.contains('premuto'))
+                    window.ancoraPremuto = true;
+            }).observe(e, { attributes: true, attributeFilter: ['class'] });
+        });
+        await ancora(page, async () => {
+            await page.focus('#Command13');
+            await page.keyboard.press('Enter');
+        });
+        atteso(await page.evaluate(() => window.ancoraPremuto === true), 'Enter on "Ancora" did not show it pressed');
         c.controlla(page);
     },
 
