@@ -136,14 +136,15 @@ EM_BOOL dopoIlPrimoFotogramma(double, void *)
     return false;
 }
 
-} // namespace
-
+// The decimal separator of the browser's language.
 std::string separatoreDelBrowser()
 {
     char testo[16] = {};
     separatoreLingua(testo, sizeof testo);
     return testo;
 }
+
+} // namespace
 
 Pagina::Pagina() : esercizio_(*this, ",") {}
 

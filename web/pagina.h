@@ -55,7 +55,4 @@ private:
     bool separatoreLetto = false;
 };
 
-// The decimal separator of the browser's language.
-std::string separatoreDelBrowser();
-
 } // namespace soldelle
