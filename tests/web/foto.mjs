@@ -7,8 +7,10 @@ import path from 'node:path';
 const [file, cartella] = process.argv.slice(2);
 const browser = await c.avvia();
 try {
-    for (const [larghezza, altezza, nome] of [[556, 397, 'soldelle-web.png'], [1920, 1080, 'soldelle-web-1920x1080.png']]) {
-        const page = await c.apri(browser, file, { larghezza, altezza });
+    // The design size is the page's default.
+    for (const [nome, misura] of [['soldelle-web.png', {}],
+        ['soldelle-web-1920x1080.png', { larghezza: 1920, altezza: 1080 }]]) {
+        const page = await c.apri(browser, file, misura);
         await page.evaluate(() => document.fonts.ready);
         await page.screenshot({ path: path.join(cartella, nome) });
         c.controlla(page);
