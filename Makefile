@@ -34,7 +34,7 @@ web: configure
 
 # The real program in a virtual X server, and the web page in Chromium,
 # photographed for the README.
-screenshot: build web
+screenshot: build
 	bash scripts/screenshot.sh $(BUILD)/soldelle docs/soldelle.png
 	node tests/web/foto.mjs $(BUILD)/web/soldelle.html docs
 
