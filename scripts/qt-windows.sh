@@ -99,7 +99,6 @@ mkdir -p "$lavoro/build"
     cmake --build . --parallel "$jobs" >&2
     cmake --install . >&2
 )
-printf '%s\n' "${opzioni[@]}" >"$prefisso/.opzioni"
 touch "$prefisso/.completo"
 rm -rf "$lavoro"
 echo "qt-windows: built $prefisso in $(( $(date +%s) - inizio )) s" >&2
