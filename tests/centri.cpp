@@ -4,10 +4,14 @@
 //
 //   declare -A rettangolo=([Text2]="400 160 137 33" ...)   left top width height
 //   declare -A centro=([Text2]="468 176" ...)              x y
+//   declare -A centesimi=([Image9]=200 ...)                the worth of the coin
+//                                                          a picture slot shows
 //   misuraFinestra=556x397                                 the client area
 //
-// The entry "monete" of rettangolo is every picture slot together. Where to
-// click and what to photograph stays the scripts' own business.
+// The entry "monete" of rettangolo is every picture slot together; the
+// others come in the table's order, topmost first, for a reader of this
+// text that needs the stacking. Where to click and what to photograph stays
+// the scripts' own business.
 #include "disposizione.h"
 
 #include <algorithm>
@@ -37,6 +41,14 @@ int main()
     for (const auto &v : d::voci)
         std::printf("[%s]=\"%d %d\" ", v.nome, d::pixel(v.sinistra) + d::pixel(v.larghezza) / 2,
                     d::pixel(v.alto) + d::pixel(v.altezza) / 2);
+    std::printf(")\n");
+
+    std::printf("declare -A centesimi=(");
+    for (const auto &t : soldelle::tagli)
+        for (const auto posto : {t.primo, t.secondo}) {
+            const auto nome = soldelle::nome(posto);
+            std::printf("[%.*s]=%d ", static_cast<int>(nome.size()), nome.data(), t.centesimi);
+        }
     std::printf(")\n");
 
     std::printf("misuraFinestra=%dx%d\n", d::pixel(d::larghezzaFinestra), d::pixel(d::altezzaFinestra));

@@ -1,27 +1,21 @@
 #!/usr/bin/env python3
 """Reads the coins off a screenshot of the window at its design size.
 
-    monete.py SHOT.png DISPOSIZIONE.h RESE
-    monete.py --posto DISPOSIZIONE.h NAME...
+    monete.py SHOT.png CENTRI RESE
 
-Each coin slot of the layout table (DISPOSIZIONE.h) is judged against the
+CENTRI is what tests/centri.cpp prints of the layout table: each control's
+rectangle in pixels at the design size, in the table's order, and the worth
+of the coin each picture slot shows. Each coin slot is judged against the
 reference rendering of its picture (RESE/<slot>.png), from the topmost slot
 down: a slot is shown when the pixels of its coin that no shown slot above
 covers are those of the picture. Prints the shown slots, then the amount as
 the learner types it ("3", "0,5", "2,07"). Fails when a slot cannot be
 judged, or when something in the coins' area is drawn that no shown coin
 explains (a picture drawn wrongly, or in the wrong place).
-
-With --posto, prints each named control's rectangle at the design size as
-"x y width height", for the scripts that click and photograph it.
 """
 import re
 import subprocess
 import sys
-
-TWIPS_PER_PIXEL = 15
-# The coins' worth in cents, in the order of the coin table: moneta(0) is 2 euro.
-VALORI = (200, 100, 50, 20, 10, 5, 2, 1)
 
 
 def leggi(percorso):
@@ -35,30 +29,19 @@ def leggi(percorso):
     return w, h, righe
 
 
-def pixel(twips):
-    return (twips + TWIPS_PER_PIXEL // 2) // TWIPS_PER_PIXEL
-
-
-def rettangolo(disposizione, nome):
-    voce = re.compile(r'Voce\{"' + re.escape(nome) + r'",\s*\w+,\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+),')
-    for riga in open(disposizione, encoding="utf-8"):
-        m = voce.search(riga)
-        if m:
-            return [pixel(int(t)) for t in m.groups()]
-    sys.exit(f"monete.py: no control {nome} in {disposizione}")
-
-
-def posti(disposizione):
+def posti(centri):
     """The coin slots in stacking order, topmost first, with their worth in cents."""
-    voce = re.compile(r'Voce\{"(Image\d+)",\s*immagine,\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+),\s*moneta\((\d)\)')
-    trovati = []
-    for riga in open(disposizione, encoding="utf-8"):
-        m = voce.search(riga)
+    tabelle = {}
+    for riga in open(centri, encoding="utf-8"):
+        m = re.match(r"declare -A (\w+)=\((.*)\)$", riga.strip())
         if m:
-            nome, x, y, w, h, posto = m.groups()
-            trovati.append((nome, pixel(int(x)), pixel(int(y)), pixel(int(w)), pixel(int(h)), VALORI[int(posto)]))
+            tabelle[m.group(1)] = [(nome, valore.strip('"'))
+                                   for nome, valore in re.findall(r'\[(\w+)\]=("[^"]*"|\S+)', m.group(2))]
+    valori = dict(tabelle.get("centesimi", []))
+    trovati = [(nome, *map(int, rettangolo.split()), int(valori[nome]))
+               for nome, rettangolo in tabelle.get("rettangolo", []) if nome in valori]
     if len(trovati) != 16:
-        sys.exit(f"monete.py: {len(trovati)} coin slots in {disposizione}, not 16")
+        sys.exit(f"monete.py: {len(trovati)} coin slots in {centri}, not 16")
     return trovati
 
 
@@ -73,14 +56,14 @@ def testo(centesimi):
     return f"{euro},{cent:02d}".rstrip("0")
 
 
-def main(foto, disposizione, rese):
+def main(foto, centri, rese):
     _, _, schermo = leggi(foto)
     # The window's face, where nothing is ever drawn: left of the coins,
     # below the turn number.
     fondo = schermo[120][40]
     coperti = set()
     mostrati = []
-    for nome, x0, y0, w, h, centesimi in posti(disposizione):
+    for nome, x0, y0, w, h, centesimi in posti(centri):
         rw, rh, ref = leggi(f"{rese}/{nome}.png")
         if (rw, rh) != (w, h):
             sys.exit(f"monete.py: {nome}.png is {rw}x{rh}, the slot {w}x{h}")
@@ -99,7 +82,7 @@ def main(foto, disposizione, rese):
         elif quota > 0.5:
             sys.exit(f"monete.py: {nome} matches its picture on {quota:.0%} of its pixels: neither shown nor hidden")
     # Everything drawn in the slots' area is a shown coin.
-    area = {(x, y) for _, x0, y0, w, h, _ in posti(disposizione)
+    area = {(x, y) for _, x0, y0, w, h, _ in posti(centri)
             for y in range(y0, y0 + h) for x in range(x0, x0 + w)}
     inspiegati = sum((x, y) not in coperti and diverso(schermo[y][x], fondo, 16) for x, y in area)
     if inspiegati > 20:
@@ -109,10 +92,6 @@ def main(foto, disposizione, rese):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) >= 4 and sys.argv[1] == "--posto":
-        for nome in sys.argv[3:]:
-            print(*rettangolo(sys.argv[2], nome))
-        sys.exit(0)
     if len(sys.argv) != 4:
         sys.exit(__doc__)
     main(*sys.argv[1:])

@@ -6,13 +6,16 @@
 # correction key, the verdict after ten answers, and "Ancora". The shots stay
 # in the work folder for a look.
 #
-#   partita.sh SOLDELLE.EXE WINE FOLDER RESE DISPOSIZIONE.h
+#   partita.sh SOLDELLE.EXE WINE FOLDER RESE CENTRI.EXE
+#
+# CENTRI.EXE is tests/centri.cpp built for Windows: where the layout table
+# puts each control, and the window's design size.
 set -euo pipefail
 programma=$(realpath "$1")
 wine=$2
 cartella=$3
 rese=$4
-disposizione=$5
+centriExe=$5
 qui=$(dirname "$(realpath "$0")")
 source "$qui/../../scripts/xvfb.sh"
 iniziaLavoro partita
@@ -21,27 +24,23 @@ source "$qui/vino.sh"
 preparaVino
 foto=$cartella/foto
 mkdir -p "$foto"
+# The controls by their names in the layout table, read by monete.py too.
+centri=$cartella/centri.sh
+"$wine" "$centriExe" 2>"$cartella/centri.log" | tr -d '\r' >"$centri" ||
+    errore "centri did not run: $(cat "$cartella/centri.log")"
+source "$centri"
 
 "$wine" "$programma" >>"$cartella/programma.log" 2>&1 &
 pid=$!
 finestra=$(timeout 60 xdotool search --sync --onlyvisible --name '^Soldelle$' | head -n 1) || true
 [ -n "$finestra" ] || errore "no window titled Soldelle appeared: $(cat "$cartella/programma.log")"
 misure=$(xwininfo -id "$finestra" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
-[ "$misure" = 556x397 ] || errore "the window is $misure, not the design size 556x397"
+[ "$misure" = "$misuraFinestra" ] || errore "the window is $misure, not the design size $misuraFinestra"
 xdotool windowfocus --sync "$finestra" 2>/dev/null || true
 sleep 1
 
-# The controls by their names in the layout table.
-declare -A rett
-while read -r nome x y w h; do
-    rett[$nome]="$x $y $w $h"
-done < <(for n in Command1 Command13 Command14 Text2 Text3 Text4 Text5 Text6 Text7 \
-    Command2 Command3 Command4 Command5 Command6 Command7 Command8 Command9 Command10 Command11 Command12; do
-    printf '%s ' "$n"
-    python3 "$qui/monete.py" --posto "$disposizione" "$n"
-done)
 zona() {
-    read -r x y w h <<<"${rett[$1]}"
+    read -r x y w h <<<"${rettangolo[$1]}"
     echo "${w}x${h}+${x}+${y}"
 }
 # The keypad's key for a character.
@@ -50,8 +49,8 @@ declare -A tasto=([0]=Command11 [1]=Command2 [2]=Command3 [3]=Command4 [4]=Comma
 
 scatta() { import -window "$finestra" "$foto/$1.png"; }
 clic() {
-    read -r x y w h <<<"${rett[$1]}"
-    xdotool mousemove --window "$finestra" $((x + w / 2)) $((y + h / 2)) click 1
+    read -r x y <<<"${centro[$1]}"
+    xdotool mousemove --window "$finestra" "$x" "$y" click 1
     sleep 0.1
 }
 tasti() { xdotool type --delay 60 "$1"; }
@@ -64,7 +63,7 @@ gemelli() {
     [ "$(compare -metric AE "$foto/$2.png[$(zona "$1")]" "$foto/$4.png[$(zona "$3")]" null: 2>&1 || true)" = 0 ] ||
         errore "$1 in $2 and $3 in $4 differ ($5)"
 }
-monete() { python3 "$qui/monete.py" "$foto/$1.png" "$disposizione" "$rese" || errore "the coins of $1 cannot be read"; }
+monete() { python3 "$qui/monete.py" "$foto/$1.png" "$centri" "$rese" || errore "the coins of $1 cannot be read"; }
 # Until the feedback is shown, then until it is hidden again.
 feedback() {
     local nome=$1 prima=$2 visibile=$3
