@@ -8,7 +8,9 @@
 #   avviaXvfb DIR [WxH] starts Xvfb (1024x768 unless told), exports DISPLAY,
 #                      keeps its pid in $xvfb
 #   fermaXvfb          stops it (the EXIT trap of iniziaLavoro calls it)
-#   aspettaFinestra    prints the id of the visible "Soldelle" window
+#   aspettaFinestra [SECONDS]
+#                      prints the id of the visible "Soldelle" window,
+#                      waiting for it up to 20 seconds unless told
 #   apriProgramma BIN [VAR=VALUE...]
 #                      starts BIN on the server with that environment, its
 #                      output in $lavoro, and sets $pid and $finestra; errore
@@ -69,7 +71,7 @@ fermaXvfb() {
 }
 
 aspettaFinestra() {
-    timeout 20 xdotool search --sync --onlyvisible --name '^Soldelle$' | head -n 1
+    timeout "${1:-20}" xdotool search --sync --onlyvisible --name '^Soldelle$' | head -n 1
 }
 
 apriProgramma() {

@@ -63,11 +63,11 @@ echo "installatore: installed in $(du -sh "$cartellaProgramma" | cut -f1), Start
 # The installed program opens its window.
 "$wine" "$cartellaProgramma/soldelle.exe" >"$cartella/programma.log" 2>&1 &
 pid=$!
-finestra=$(timeout 60 xdotool search --sync --onlyvisible --name '^Soldelle$' | head -n 1) || true
+finestra=$(aspettaFinestra 60) || true
 [ -n "$finestra" ] || errore "the installed program opened no window: $(cat "$cartella/programma.log")"
 python3 "$qui/../chiudi.py" "$finestra"
-timeout 20 tail -s 0.1 --pid="$pid" -f /dev/null || errore "the installed program did not close"
-pid=
+aspettaFine 20
+[ "$stato" != 137 ] || errore "the installed program did not close"
 "$wineserver" -w
 
 "$wine" "$cartellaProgramma/Disinstalla.exe" /S >"$cartella/disinstalla.log" 2>&1 ||

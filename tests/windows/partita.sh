@@ -32,7 +32,8 @@ source "$centri"
 
 "$wine" "$programma" >>"$cartella/programma.log" 2>&1 &
 pid=$!
-finestra=$(timeout 60 xdotool search --sync --onlyvisible --name '^Soldelle$' | head -n 1) || true
+# Wine takes longer than a Linux program to show its first window.
+finestra=$(aspettaFinestra 60) || true
 [ -n "$finestra" ] || errore "no window titled Soldelle appeared: $(cat "$cartella/programma.log")"
 misure=$(xwininfo -id "$finestra" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 [ "$misure" = "$misuraFinestra" ] || errore "the window is $misure, not the design size $misuraFinestra"
