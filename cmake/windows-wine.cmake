@@ -14,10 +14,15 @@ set(SOLDELLE_WINE_AMBIENTE WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml,wineme
 set(CMAKE_CROSSCOMPILING_EMULATOR
     ${CMAKE_COMMAND} -E env WINEPREFIX=${SOLDELLE_WINEPREFIX} ${SOLDELLE_WINE_AMBIENTE} ${SOLDELLE_WINE})
 
+# The tests wait on it for wine to finish its work in their prefixes.
+find_program(SOLDELLE_WINESERVER NAMES wineserver64 wineserver PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
+if(NOT SOLDELLE_WINESERVER)
+    message(FATAL_ERROR "Building for Windows on this machine needs wine's wineserver (scripts/windows-deps.sh installs it)")
+endif()
+
 # Two programs started at once in a prefix that does not exist yet both set
 # it up, and one of them fails; so the prefix is made here, before any build
 # step can run two of them.
-find_program(SOLDELLE_WINESERVER NAMES wineserver64 wineserver PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 if(NOT EXISTS ${SOLDELLE_WINEPREFIX}/system.reg)
     execute_process(
         COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${SOLDELLE_WINEPREFIX} ${SOLDELLE_WINE_AMBIENTE}
@@ -26,7 +31,5 @@ if(NOT EXISTS ${SOLDELLE_WINEPREFIX}/system.reg)
     if(NOT esito EQUAL 0)
         message(FATAL_ERROR "wine could not make its prefix in ${SOLDELLE_WINEPREFIX}: ${errori}")
     endif()
-    if(SOLDELLE_WINESERVER)
-        execute_process(COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${SOLDELLE_WINEPREFIX} ${SOLDELLE_WINESERVER} -w)
-    endif()
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${SOLDELLE_WINEPREFIX} ${SOLDELLE_WINESERVER} -w)
 endif()

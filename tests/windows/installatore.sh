@@ -6,11 +6,12 @@
 # starts. The uninstaller, silently too, then takes every one of them away
 # again and leaves nothing named Soldelle in the prefix.
 #
-#   installatore.sh INSTALLER.EXE WINE FOLDER
+#   installatore.sh INSTALLER.EXE WINE WINESERVER FOLDER
 set -euo pipefail
 installatore=$(realpath "$1")
 wine=$2
-cartella=$3
+wineserver=$3
+cartella=$4
 qui=$(dirname "$(realpath "$0")")
 source "$qui/../../scripts/xvfb.sh"
 iniziaLavoro installatore

@@ -6,16 +6,17 @@
 # correction key, the verdict after ten answers, and "Ancora". The shots stay
 # in the work folder for a look.
 #
-#   partita.sh SOLDELLE.EXE WINE FOLDER RESE CENTRI.EXE
+#   partita.sh SOLDELLE.EXE WINE WINESERVER FOLDER RESE CENTRI.EXE
 #
 # CENTRI.EXE is tests/centri.cpp built for Windows: where the layout table
 # puts each control, and the window's design size.
 set -euo pipefail
 programma=$(realpath "$1")
 wine=$2
-cartella=$3
-rese=$4
-centriExe=$5
+wineserver=$3
+cartella=$4
+rese=$5
+centriExe=$6
 qui=$(dirname "$(realpath "$0")")
 source "$qui/../../scripts/xvfb.sh"
 iniziaLavoro partita

@@ -2,16 +2,15 @@
 # scripts/xvfb.sh and iniziaLavoro: a fresh wine prefix of the test's own in
 # $cartella, ended with the test, and a virtual X server to show on.
 #
-#   preparaVino   empties $cartella, makes the prefix there with $wine, starts
-#                 Xvfb and sets $wineserver; errore when wine does not start
+#   preparaVino   empties $cartella, makes the prefix there with $wine (and
+#                 $wineserver, the one the build found), starts Xvfb;
+#                 errore when wine does not start
 
 preparaVino() {
     rm -rf "$cartella"
     mkdir -p "$cartella"
     # Wine quiet and kept off the desktop comes with the test's environment.
     export WINEPREFIX=$cartella/prefisso
-    wineserver=$(dirname "$(realpath "$wine")")/wineserver
-    [ -x "$wineserver" ] || wineserver=wineserver
     trap fineVino EXIT
 
     avviaXvfb "$lavoro" 1024x768 || errore "no virtual X server"
