@@ -75,7 +75,7 @@ windows:
 		cmake -S . -B $(WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/windows-toolchain.cmake \
 		-DSOLDELLE_QT="$$qt" -DCMAKE_BUILD_TYPE=Release -DSOLDELLE_WEB=OFF $(CMAKE_FLAGS)
 	cmake --build $(WINDOWS) -j $(JOBS)
-	cd $(WINDOWS) && cpack -G NSIS
+	cd $(WINDOWS) && cpack
 
 # The drill's tests, a game and the installer, all under wine.
 test-windows: windows

@@ -28,22 +28,17 @@ target_sources(soldelle PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/soldelle.rc ${SOLDEL
 install(TARGETS soldelle RUNTIME DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
 
+# The name, version and description come from project(); the registry key
+# and the names NSIS shows from the install folder's name.
 set(CPACK_GENERATOR NSIS)
-set(CPACK_PACKAGE_NAME Soldelle)
 set(CPACK_PACKAGE_VENDOR Soldelle)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Esercizio sul valore delle monete in euro")
 # The installer's name, also for its test (CPack's own variable names the
 # source package by the time tests/ reads it).
 set(SOLDELLE_INSTALLATORE Soldelle-${PROJECT_VERSION}-win64)
 set(CPACK_PACKAGE_FILE_NAME ${SOLDELLE_INSTALLATORE})
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Soldelle)
-set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Soldelle)
-set(CPACK_NSIS_PACKAGE_NAME Soldelle)
-set(CPACK_NSIS_DISPLAY_NAME Soldelle)
 set(CPACK_NSIS_MUI_ICON ${SOLDELLE_ICO})
 set(CPACK_NSIS_MUI_UNIICON ${SOLDELLE_ICO})
-set(CPACK_STRIP_FILES ON)
 # CPack takes NSIS.template.in from here instead of its own, which installs
 # for all users and asks for administrator rights.
 set(CPACK_MODULE_PATH ${finestre})

@@ -6,12 +6,13 @@
 # starts. The uninstaller, silently too, then takes every one of them away
 # again and leaves nothing named Soldelle in the prefix.
 #
-#   installatore.sh INSTALLER.EXE WINE WINESERVER FOLDER
+#   installatore.sh INSTALLER.EXE WINE WINESERVER FOLDER DESCRIPTION
 set -euo pipefail
 installatore=$(realpath "$1")
 wine=$2
 wineserver=$3
 cartella=$4
+descrizione=$5
 qui=$(dirname "$(realpath "$0")")
 source "$qui/../../scripts/xvfb.sh"
 iniziaLavoro installatore
@@ -46,10 +47,10 @@ for f in soldelle.exe LICENSE.txt Disinstalla.exe; do
 done
 [ -f "$voce" ] || errore "no Start menu entry Soldelle.lnk"
 # The entry opens the program and says in Italian what it is.
-python3 - "$voce" <<'FINE' || errore "the Start menu entry does not open soldelle.exe with its Italian description"
+python3 - "$voce" "$descrizione" <<'FINE' || errore "the Start menu entry does not open soldelle.exe with its Italian description"
 import sys
 dati = open(sys.argv[1], "rb").read()
-testi = [t.encode(c) for t in ("soldelle.exe", "Esercizio sul valore delle monete in euro") for c in ("utf-16-le", "latin-1")]
+testi = [t.encode(c) for t in ("soldelle.exe", sys.argv[2]) for c in ("utf-16-le", "latin-1")]
 sys.exit(not (any(testi[i] in dati for i in (0, 1)) and any(testi[i] in dati for i in (2, 3))))
 FINE
 registro=$("$wine" reg query "$chiave" 2>&1) || errore "no entry among the installed programs: $registro"
