@@ -3,6 +3,7 @@
 # check and the screenshots need and is not there yet. Safe to run again: it
 # installs nothing when everything is present.
 set -euo pipefail
+source "$(dirname "$0")/pacchetti.sh"
 
 pacchetti=(
     g++ make cmake pkg-config
@@ -23,20 +24,7 @@ pacchetti=(
 command -v node >/dev/null || pacchetti+=(nodejs)
 command -v npm >/dev/null || pacchetti+=(npm)
 
-mancanti=()
-for p in "${pacchetti[@]}"; do
-    stato=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
-    [ "$stato" = installed ] || mancanti+=("$p")
-done
-
-if [ ${#mancanti[@]} -gt 0 ]; then
-    echo "install-deps: installing ${mancanti[*]}"
-    sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    export DEBIAN_FRONTEND=noninteractive
-    "${sudo[@]}" apt-get update -qq
-    "${sudo[@]}" apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=900 "${mancanti[@]}"
-fi
+installaMancanti install-deps "${pacchetti[@]}"
 
 # The browser tests' node packages, exactly as the lock file pins them; no
 # browser is downloaded, the tests drive /usr/bin/chromium.

@@ -5,6 +5,7 @@
 # time, and what fetches and unpacks Qt's source. Installs nothing when
 # everything is there.
 set -euo pipefail
+source "$(dirname "$0")/pacchetti.sh"
 
 pacchetti=(
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
@@ -14,16 +15,4 @@ pacchetti=(
     xvfb xauth xdotool imagemagick x11-utils
 )
 
-mancanti=()
-for p in "${pacchetti[@]}"; do
-    stato=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
-    [ "$stato" = installed ] || mancanti+=("$p")
-done
-[ ${#mancanti[@]} -eq 0 ] && exit 0
-
-echo "windows-deps: installing ${mancanti[*]}"
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 update -qq
-"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${mancanti[@]}"
+installaMancanti windows-deps "${pacchetti[@]}"
