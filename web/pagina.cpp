@@ -48,6 +48,10 @@ EM_JS(void, premi, (const char *id), {
     setTimeout(() => e.classList.remove('premuto'), 120);
 });
 
+EM_JS(void, daiFuoco, (const char *id), {
+    document.getElementById(UTF8ToString(id)).focus();
+});
+
 // Whether the focus is on the named control, and the control shown.
 EM_JS(bool, colFuoco, (const char *id), {
     const e = document.getElementById(UTF8ToString(id));
@@ -174,6 +178,10 @@ void Pagina::mostra(Controllo c, bool visibile)
     if (c == Controllo::Text1)
         return;
     nascondi(std::string(nome(c)).c_str(), !visibile, d::focusIniziale);
+    // "Ancora" appears with the verdict: the keyboard player finds it under
+    // Enter, as in the desktop window.
+    if (visibile && c == Controllo::Command13)
+        daiFuoco(std::string(nome(c)).c_str());
     // The feedback and the verdict are spoken as they appear.
     if (visibile && (c == Controllo::Text2 || c == Controllo::Text7))
         pronuncia("avviso", leggi(c).c_str());

@@ -111,6 +111,8 @@ async function partita(page, { rispondi, inPausa, misura }) {
     atteso(s.giudizio === 'SUFFICIENTE', `six right answers out of ten: ${s.giudizio}`);
     atteso(s.avviso === 'SUFFICIENTE', `the verdict is spoken: "${s.avviso}"`);
     atteso(s.ancora && s.turno === '10', `"Ancora" shows with the verdict, turn ${s.turno}`);
+    const fuoco = await page.evaluate(() => document.activeElement.id);
+    atteso(fuoco === 'Command13', `with the verdict the focus is on "${fuoco}", not on "Ancora"`);
     return s;
 }
 
