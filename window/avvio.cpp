@@ -5,6 +5,8 @@
 // The display check speaks POSIX sockets; Windows has its desktop always.
 #ifndef Q_OS_WIN
 #include "schermo.h"
+#else
+#include "esecuzione.h"
 #endif
 
 #include <clocale>
@@ -155,6 +157,7 @@ std::unique_ptr<QApplication> avvia(int &argc, char **argv)
     // it has reset itself, some 50 ms later.
     CaratteriInAnticipo caratteri;
 #ifdef Q_OS_WIN
+    segnalaEsecuzione();
     // Windows always has its desktop, and the toolkit one platform for it.
     Trattenuti trattenuti("\"windows\"");
 #else
