@@ -4,7 +4,9 @@
 # installed copy running or over a copy running from elsewhere (a USB stick,
 # which only the mutex the program holds tells); the uninstaller run from a
 # copy with _?=<folder>, as a deployment script runs it. Run in place from
-# its own folder it does nothing and ends with status 3. Interactive, each
+# its own folder it does nothing and ends with status 3. Over a soldelle.exe
+# held open by a program without the mutex (an older Soldelle), both end
+# with status 2 too, and the uninstaller keeps its entry. Interactive, each
 # shows the Italian message asking to close Soldelle: Retry while it still
 # runs asks again, Retry once it is closed goes ahead (and the install then
 # replaces the program), Cancel leaves everything as it was. The uninstall
@@ -107,6 +109,33 @@ echo "aperto: silent install with a copy running elsewhere: status 2, nothing in
 s=$(esito "$installatore" /S)
 [ "$s" = 0 ] || errore "the silent installer ended with $s"
 "$wineserver" -w
+
+# As a deployment script removes it: a copy of the uninstaller, run in
+# place on the install folder, so that its status is the uninstall's.
+copia="$casa/Temp/Disinstalla.exe"
+mkdir -p "$(dirname "$copia")"
+cp "$cartellaProgramma/Disinstalla.exe" "$copia"
+
+# A program that holds soldelle.exe without saying so, as a Soldelle from
+# before the mutex would: the installer cannot replace it, nor the
+# uninstaller remove it, and neither may say it is done.
+cp "$WINEPREFIX/drive_c/windows/system32/notepad.exe" "$cartellaProgramma/soldelle.exe"
+"$wine" "$cartellaProgramma/soldelle.exe" >>"$cartella/programma.log" 2>&1 &
+pid=$!
+finestra=$(timeout 60 xdotool search --sync --onlyvisible --name 'Notepad$' | head -n 1) ||
+    errore "the stand-in for an old Soldelle did not start"
+s=$(esito "$installatore" /S)
+[ "$s" = 2 ] || errore "the silent installer over a soldelle.exe held open ended with $s, not 2"
+s=$(esito "$copia" /S "_?=$cartellaWindows")
+[ "$s" = 2 ] || errore "the silent uninstaller with soldelle.exe held open ended with $s, not 2"
+[ -f "$cartellaProgramma/soldelle.exe" ] && [ -f "$cartellaProgramma/Disinstalla.exe" ] && [ -f "$voce" ] &&
+    "$wine" reg query "$chiave" >/dev/null 2>&1 ||
+    errore "the uninstaller took away what removes soldelle.exe again, and left it: $(impianto)"
+chiudi
+s=$(esito "$installatore" /S)
+[ "$s" = 0 ] || errore "the silent installer ended with $s once soldelle.exe was free"
+echo "aperto: a soldelle.exe held open without the mutex: install 2, uninstall 2 keeping its entry"
+
 avvia "$cartellaProgramma/soldelle.exe"
 prima=$(impianto)
 
@@ -114,11 +143,6 @@ s=$(esito "$installatore" /S)
 [ "$s" = 2 ] || errore "the silent installer over the running program ended with $s, not 2"
 invariato "$prima" "the silent installer over the running program"
 
-# As a deployment script removes it: a copy of the uninstaller, run in
-# place on the install folder, so that its status is the uninstall's.
-copia="$casa/Temp/Disinstalla.exe"
-mkdir -p "$(dirname "$copia")"
-cp "$cartellaProgramma/Disinstalla.exe" "$copia"
 s=$(esito "$copia" /S "_?=$cartellaWindows")
 [ "$s" = 2 ] || errore "the silent uninstaller with the program running ended with $s, not 2"
 invariato "$prima" "the silent uninstaller with the program running"
