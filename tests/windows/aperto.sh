@@ -209,7 +209,8 @@ aspettaTesto "Rimozione da:"
 principale=$(finestreX "Disinstallazione di Soldelle")
 tasto "$principale" Return
 aspettaTesto "La disinstallazione è stata completata correttamente."
-grep -qxF $'\tDisinstallazione completata' "$cartella/testi.txt" ||
+# Once as the page's title, once as the status line under it.
+[ "$(grep -cxF $'\tDisinstallazione completata' "$cartella/testi.txt")" = 2 ] ||
     errore "the uninstaller's status line is not \"Disinstallazione completata\": $(cat "$cartella/testi.txt")"
 ! grep -qF "Installazione completata" "$cartella/testi.txt" ||
     errore "the uninstaller says \"Installazione completata\""

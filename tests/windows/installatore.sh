@@ -26,9 +26,13 @@ iniziaLavoro installatore
 # whoever starts it. (Under wine every user is an administrator, so only
 # the manifest tells.)
 manifesto=$(python3 "$qui/manifesto.py" "$windres" "$installatore") || errore "the installer has no manifest"
-for riga in "executionLevel asInvoker" "supportedOS {8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}" "dpiAware true"; do
+for riga in "executionLevel asInvoker" "dpiAware true"; do
     grep -qxF "$riga" <<<"$manifesto" || errore "the installer's manifest has no $riga: $manifesto"
 done
+# Written for Windows 10 and 11 (one id for both), not for every Windows
+# NSIS knows, as it would say by itself.
+[ "$(grep supportedOS <<<"$manifesto")" = "supportedOS {8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}" ] ||
+    errore "the installer's manifest does not name Windows 10 and 11 alone: $manifesto"
 # Its version as the file's properties show it, in Italian (0x0410).
 rc=$("$windres" -J coff -i "$installatore" -O rc | tr -s ' \t' '  ' | sed 's/^ //') ||
     errore "the installer's resources cannot be read"
