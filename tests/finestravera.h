@@ -101,11 +101,11 @@ inline QStringList moneteVisibili(const Form1 &f)
 inline QStringList moneteAttese(const Esercizio &e)
 {
     QStringList nomi;
-    for (int k = 1; k <= 8; ++k) {
-        const auto &taglio = tagli[std::size_t(k - 1)];
-        if (e.pezzi()[k] >= 1)
+    for (int indice = 1; const auto &taglio : tagli) {
+        const int quanti = e.pezzi()[indice++];
+        if (quanti >= 1)
             nomi << nomeDi(taglio.primo);
-        if (e.pezzi()[k] >= 2)
+        if (quanti >= 2)
             nomi << nomeDi(taglio.secondo);
     }
     nomi.sort();
