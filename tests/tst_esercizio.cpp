@@ -25,14 +25,14 @@ struct Banco {
         esercizio = std::make_unique<Esercizio>(finestra, std::move(separatore), std::move(fisso));
         esercizio->nuovoTurno();
     }
-    void scrivi(const std::string &tasti)
+    void batti(const std::string &tasti)
     {
         for (const char c : tasti)
             esercizio->digita(c);
     }
     void rispondi(const std::string &tasti)
     {
-        scrivi(tasti);
+        batti(tasti);
         esercizio->verifica();
     }
     void rispondiGiusto() { rispondi(finestra.leggi(C::Text1)); }
@@ -98,10 +98,10 @@ private slots:
     void tasti()
     {
         Banco banco;
-        banco.scrivi("2,5");
+        banco.batti("2,5");
         QCOMPARE(banco.testo(C::Text3), "2,5");
         QCOMPARE(banco.esercizio->risposta(), "2,5");
-        banco.scrivi(",,0");
+        banco.batti(",,0");
         QCOMPARE(banco.testo(C::Text3), "2,5,,0");
     }
 
@@ -143,14 +143,14 @@ private slots:
         Banco banco;
         banco.esercizio->cancella(); // nothing typed: nothing to take back
         QCOMPARE(banco.testo(C::Text3), "");
-        banco.scrivi("37");
+        banco.batti("37");
         banco.esercizio->cancella();
         QCOMPARE(banco.testo(C::Text3), "3");
         QCOMPARE(banco.esercizio->risposta(), "3");
         banco.esercizio->verifica();
         QCOMPARE(banco.esercizio->esatte(), 1);
 
-        banco.scrivi("2,");
+        banco.batti("2,");
         banco.esercizio->svuota();
         QCOMPARE(banco.testo(C::Text3), "");
         banco.esercizio->verifica(); // an emptied entry is no answer
@@ -330,7 +330,7 @@ private slots:
         for (int n = 0; n < 10; ++n)
             banco.rispondiSbagliato();
         const auto atteso = banco.testo(C::Text1);
-        banco.scrivi("1");
+        banco.batti("1");
         QCOMPARE(banco.testo(C::Text3), "1"); // a fresh entry
         banco.esercizio->verifica();          // judged against the tenth set
         QCOMPARE(banco.testo(C::Text4), "12");
@@ -348,7 +348,7 @@ private slots:
         for (int n = 0; n < 10; ++n)
             banco.rispondiGiusto();
         QCOMPARE(banco.testo(C::Text7), "OTTIMO");
-        banco.scrivi("12"); // keys at the verdict
+        banco.batti("12"); // keys at the verdict
         banco.esercizio->ricomincia();
         QCOMPARE(banco.esercizio->turno(), 1);
         QCOMPARE(banco.testo(C::Text4), "1");
@@ -424,7 +424,7 @@ private slots:
         QCOMPARE(banco.esercizio->turno(), 2);
         QCOMPARE(banco.testo(C::Text3), "");
         QVERIFY(!banco.finestra.visibile(C::Text2));
-        banco.scrivi("2");
+        banco.batti("2");
         QCOMPARE(banco.testo(C::Text3), "2");
     }
 

@@ -28,7 +28,7 @@ struct Banco {
     {
         esercizio.nuovoTurno();
     }
-    void scrivi(const std::string &tasti)
+    void batti(const std::string &tasti)
     {
         for (const char c : tasti)
             esercizio.digita(c);
@@ -143,7 +143,7 @@ private slots:
         // Each correction is read back once with what the entry now holds;
         // typing, answering and restarting are not.
         Banco banco;
-        banco.scrivi("12,");
+        banco.batti("12,");
         QVERIFY(banco.finestra.letture.empty());
         banco.esercizio.cancella();
         banco.esercizio.cancella();
@@ -160,11 +160,11 @@ private slots:
             banco.esercizio.cancella();
             banco.esercizio.svuota();
         };
-        banco.scrivi("3");
+        banco.batti("3");
         banco.esercizio.verifica();
         banco.finestra.durantePausa = nullptr;
         for (int n = 0; n < 9; ++n) {
-            banco.scrivi("99");
+            banco.batti("99");
             banco.esercizio.verifica();
         }
         banco.esercizio.ricomincia();

@@ -63,7 +63,7 @@ class TestTastiera : public QObject {
     Q_OBJECT
 
 private slots:
-    void tasti_data()
+    void unTasto_data()
     {
         QTest::addColumn<QString>("prima");
         QTest::addColumn<Tasto>("tasto");
@@ -96,7 +96,7 @@ private slots:
         // just clicked.
         QTest::newRow("spazio") << "1" << Tasto{Qt::Key_Space, niente, " "} << "11" << 0;
     }
-    void tasti()
+    void unTasto()
     {
         QFETCH(QString, prima);
         QFETCH(Tasto, tasto);
