@@ -156,7 +156,8 @@ std::string corpoVerticale(double punti)
 {
     const double px = punti * 96 / 72;
     char testo[64];
-    std::snprintf(testo, sizeof testo, "min(%.4fcqw,%.4fcqh)", px * d::twipsPerPixel * 100 / d::larghezzaVerticale,
+    std::snprintf(testo, sizeof testo, "min(%.4fcqw,%.4fcqh)",
+                  px * d::twipsPerPixel * 100 / d::larghezzaVerticale,
                   px * d::twipsPerPixel * 100 / d::altezzaVerticale);
     return testo;
 }
@@ -176,7 +177,8 @@ std::string stileVerticale()
     std::ostringstream css;
     css << "@media (orientation:portrait){\n#Form1{width:max(" << d::pixel(d::larghezzaVerticale)
         << "px,100%);height:max(" << d::pixel(d::altezzaVerticale) << "px,100vh);aspect-ratio:auto}\n"
-        << "@supports (height:100dvh){#Form1{height:max(" << d::pixel(d::altezzaVerticale) << "px,100dvh)}}\n"
+        << "@supports (height:100dvh){#Form1{height:max(" << d::pixel(d::altezzaVerticale)
+        << "px,100dvh)}}\n"
         // Labels in the middle of their row's height, next to their fields.
         << ".etichetta{display:flex;align-items:center}\nh1.centrato{justify-content:center}\n";
     for (const auto &p : d::verticale) {
@@ -209,9 +211,9 @@ std::string stileVerticale()
         const double dx = v.sinistra - mucchio.sinistra - mucchio.larghezza / 2.0;
         const double dy = v.alto - mucchio.alto - mucchio.altezza / 2.0;
         css << '#' << v.nome << "{left:calc(" << cq(centroX, d::larghezzaVerticale, "cqw") << " + " << unita
-            << " * " << dx << ");top:calc(" << cq(centroY, d::altezzaVerticale, "cqh") << " + " << unita << " * "
-            << dy << ");width:calc(" << unita << " * " << v.larghezza << ");height:calc(" << unita << " * "
-            << v.altezza << ")}\n";
+            << " * " << dx << ");top:calc(" << cq(centroY, d::altezzaVerticale, "cqh") << " + " << unita
+            << " * " << dy << ");width:calc(" << unita << " * " << v.larghezza << ");height:calc(" << unita
+            << " * " << v.altezza << ")}\n";
     }
     css << "}\n";
     return css.str();
@@ -355,13 +357,15 @@ function guasto(testo) {
 function inAvvio(e) {
     if (document.getElementById('Text4').value === '') {
         console.error('Soldelle did not start:', e.error || e.reason || e.message);
-        guasto(")") + senzaVirgolette(nonParte) + R"(");
+        guasto(")") +
+           senzaVirgolette(nonParte) + R"(");
     }
 }
 addEventListener('error', inAvvio);
 addEventListener('unhandledrejection', inAvvio);
 if (typeof WebAssembly !== 'object')
-    guasto(")" + senzaVirgolette(senzaWasm) + R"(");
+    guasto(")" +
+           senzaVirgolette(senzaWasm) + R"(");
 </script>
 )";
 }
