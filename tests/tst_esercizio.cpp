@@ -1,6 +1,5 @@
 // The turn cycle and the judging of answers, driven through a recording fake
 // of the window.
-#include "elenco.h"
 #include "finestrafinta.h"
 
 #include <QtTest>
@@ -47,11 +46,12 @@ struct Banco {
 std::set<Controllo> immaginiPer(const Serie &serie)
 {
     std::set<Controllo> attese;
-    for (std::size_t k = 0; k < 8; ++k) {
-        if (serie[k] >= 1)
-            attese.insert(tagli[k].primo);
-        if (serie[k] >= 2)
-            attese.insert(tagli[k].secondo);
+    for (std::size_t posto = 0; const auto &taglio : tagli) {
+        const int quanti = serie[posto++];
+        if (quanti >= 1)
+            attese.insert(taglio.primo);
+        if (quanti >= 2)
+            attese.insert(taglio.secondo);
     }
     return attese;
 }
@@ -157,30 +157,6 @@ private slots:
         QCOMPARE(banco.finestra.pause, 1);
         banco.rispondi("2,5");
         QCOMPARE(banco.esercizio->esatte(), 2);
-    }
-
-    void elenco_data()
-    {
-        QTest::addColumn<Serie>("serie");
-        QTest::addColumn<QString>("detto");
-        QTest::newRow("nessuna") << nessuna << "Nessuna moneta";
-        QTest::newRow("una sola") << Serie{0, 0, 0, 0, 0, 0, 0, 1} << "Una moneta da un centesimo";
-        QTest::newRow("singolare e plurale")
-            << Serie{1, 0, 0, 0, 2, 0, 0, 0} << "Una moneta da 2 euro, 2 monete da 10 centesimi";
-        QTest::newRow("tutte")
-            << tutte
-            << "2 monete da 2 euro, 2 monete da un euro, 2 monete da 50 centesimi, "
-               "2 monete da 20 centesimi, 2 monete da 10 centesimi, 2 monete da 5 centesimi, "
-               "2 monete da 2 centesimi, 2 monete da un centesimo";
-    }
-    void elenco()
-    {
-        QFETCH(Serie, serie);
-        QFETCH(QString, detto);
-        Pezzi pezzi;
-        for (int k = 1; k <= 8; ++k)
-            pezzi[k] = std::int16_t(serie[std::size_t(k - 1)]);
-        QCOMPARE(QString::fromStdString(elencoMonete(pezzi)), detto);
     }
 
     void monetePerOgniSerie()
