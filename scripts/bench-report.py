@@ -74,8 +74,9 @@ COME = """\
 - **Interleaved rounds.** Each round starts each window once, as a separate
   process; the rounds go through the six orders of the three windows in
   turn (`BENCH_GIRI` rounds, 60 by default and at least 30, after three
-  uncounted warm-ups), so each window follows each other one equally often:
-  a run depends on the one before it.
+  uncounted warm-ups), so that each window goes first, second and last
+  equally often and follows each other window equally often: a run depends
+  on the one before it.
 - **Ratios within a round.** The three runs of a round share the machine's
   load of that moment, so the ratios and the memory difference are taken
   round by round; the page gives their median and quartiles.
