@@ -5,14 +5,17 @@
 // (pagina.cpp), which emcc compiles to its JavaScript and its WebAssembly;
 // both go into the page here, the WebAssembly as base64.
 //
-// guscio <page.html> <reference.html> <emcc's .js> <emcc's .wasm>
-//        <eight coin pictures, 2 euro first>
+// guscio <page.html> <reference.html> <site folder> <sw.js> <emcc's .js>
+//        <emcc's .wasm> <eight coin pictures, 2 euro first>
 // The reference page has the same look and a fixed set of coins showing, and
-// no code: the floor the page's start-up is measured against.
+// no code: the floor the page's start-up is measured against. The site
+// folder gets the page as index.html, for a school's web server, and the
+// service worker that keeps it offline, with the version of that page.
 #include "disposizione.h"
 #include "tagli.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -406,29 +409,59 @@ std::string codicePagina(std::string js, const std::string &wasm)
     return guardia() + avvio + base64(wasm) + "\") };\n</script>\n<script>\n" + js + "\n</script>\n";
 }
 
-std::string pagina(const std::string &css, const std::string &corpo, const std::string &codice)
+// sito: the page as index.html of the folder for a school's web server,
+// with the manifest, the icons and the service worker beside it, which it
+// registers once it has loaded. The single file fetches nothing at all.
+std::string pagina(const std::string &css, const std::string &corpo, const std::string &codice,
+                   bool sito = false)
 {
+    std::string testa =
+        sito ? "<link rel=\"manifest\" href=\"manifest.webmanifest\">\n"
+               "<link rel=\"icon\" href=\"icona-192.png\">\n"
+               "<link rel=\"apple-touch-icon\" href=\"icona-192.png\">\n"
+               "<meta name=\"theme-color\" content=\"#efefef\">\n"
+               "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+               "img-src 'self' data:; style-src 'unsafe-inline'; script-src 'unsafe-inline' "
+               "'unsafe-eval'; connect-src 'self' data:; manifest-src 'self'; worker-src 'self'\">\n"
+             : "<link rel=\"icon\" href=\"data:,\">\n"
+               "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+               "img-src data:; style-src 'unsafe-inline'; script-src 'unsafe-inline' "
+               "'unsafe-eval'; connect-src data:\">\n";
+    const std::string registra =
+        sito ? "<script>\nif ('serviceWorker' in navigator)\n    addEventListener('load', () => "
+               "navigator.serviceWorker.register('sw.js'));\n</script>\n"
+             : "";
     return "<!doctype html>\n<html lang=\"it\">\n<head>\n<meta charset=\"utf-8\">\n"
-           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-           // Nothing to fetch: no icon, no other file, no other host.
-           "<link rel=\"icon\" href=\"data:,\">\n"
-           "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; img-src data:; "
-           "style-src 'unsafe-inline'; script-src 'unsafe-inline' 'unsafe-eval'; connect-src data:\">\n"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n" +
+           testa +
            "<title>Soldelle</title>\n<noscript><style>#Form1{display:none}</style></noscript>\n<style>\n" +
-           css + "</style>\n</head>\n<body>\n" + corpo + codice + "</body>\n</html>\n";
+           css + "</style>\n</head>\n<body>\n" + corpo + codice + registra + "</body>\n</html>\n";
+}
+
+// A version of the site's page for its service worker: FNV-1a of the page.
+std::string versione(const std::string &testo)
+{
+    std::uint64_t h = 0xcbf29ce484222325u;
+    for (const unsigned char c : testo)
+        h = (h ^ c) * 0x100000001b3u;
+    char esadecimale[17];
+    std::snprintf(esadecimale, sizeof esadecimale, "%016llx", static_cast<unsigned long long>(h));
+    return esadecimale;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc != 5 + static_cast<int>(soldelle::tagli.size())) {
+    constexpr int prima = 5; // the first input file
+    if (argc != prima + 2 + static_cast<int>(soldelle::tagli.size())) {
         std::cerr
-            << "usage: guscio page.html reference.html code.js code.wasm <a picture a coin, 2 euro first>\n";
+            << "usage: guscio page.html reference.html site-folder sw.js code.js code.wasm <a picture a "
+               "coin, 2 euro first>\n";
         return 2;
     }
     std::vector<std::string> file;
-    for (int i = 3; i < argc; ++i) {
+    for (int i = prima - 1; i < argc; ++i) {
         std::ifstream f(argv[i], std::ios::binary);
         if (!f) {
             std::cerr << "guscio: cannot read " << argv[i] << '\n';
@@ -436,15 +469,25 @@ int main(int argc, char **argv)
         }
         file.emplace_back(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
     }
-    const std::vector<std::string> figure(file.begin() + 2, file.end());
+    const std::string sito = argv[3];
+    std::string lavoratore = file[0];
+    const std::vector<std::string> figure(file.begin() + 3, file.end());
     try {
         const auto css = stile(figure);
-        std::ofstream(argv[1], std::ios::binary)
-            << pagina(css, corpoPagina({}), codicePagina(file[0], file[1]));
+        const auto codice = codicePagina(file[1], file[2]);
+        std::ofstream(argv[1], std::ios::binary) << pagina(css, corpoPagina({}), codice);
         // The set of the desktop window's picture in the README: 2 + 1 euro,
         // 1 cent, two of 10 cent.
         const std::set<std::string> esempio = {"Image9", "Image11", "Image23", "Image17", "Image18"};
         std::ofstream(argv[2], std::ios::binary) << pagina(css, corpoPagina(esempio), "");
+        const auto indice = pagina(css, corpoPagina({}), codice, true);
+        std::ofstream(sito + "/index.html", std::ios::binary) << indice;
+        constexpr std::string_view segnaposto = "@VERSIONE@";
+        const auto dove = lavoratore.find(segnaposto);
+        if (dove == std::string::npos)
+            throw std::runtime_error("the service worker has no " + std::string(segnaposto));
+        lavoratore.replace(dove, segnaposto.size(), versione(indice));
+        std::ofstream(sito + "/sw.js", std::ios::binary) << lavoratore;
     } catch (const std::exception &e) {
         std::cerr << "guscio: " << e.what() << '\n';
         return 1;
