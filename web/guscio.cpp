@@ -137,7 +137,6 @@ button{background:#fbfbfb;border:1px solid #b4b4b4;border-radius:.25em;cursor:po
 button:active,button.premuto{background:#d9d9d9}
 button:focus-visible{outline:2px solid #3584e4;outline-offset:1px}
 input{background:#fff;border:1px solid #b4b4b4;border-radius:.15em;text-align:left;outline:none}
-input:disabled{color:#000;-webkit-text-fill-color:#000;opacity:1}
 .centrato{text-align:center}
 .senzaBordo{border:none}
 .sfondoBarre{background:#d9d9d9}
@@ -177,7 +176,11 @@ input:disabled{color:#000;-webkit-text-fill-color:#000;opacity:1}
 std::string corpoPagina(const std::set<std::string> &mostrate)
 {
     std::ostringstream h;
-    h << "<main id=\"Form1\">\n";
+    // The drill's area is a toolbar: a screen reader in its browse mode
+    // (Orca's, by default) passes every key to a toolbar's buttons and
+    // fields, so digits, "," and Enter reach the drill with no mode switch,
+    // and Tab walks the same stops as in the desktop window.
+    h << "<main>\n<div id=\"Form1\" role=\"toolbar\" aria-label=\"Soldelle\">\n";
     for (const auto *v : ordine()) {
         const std::string id = v->nome;
         bool nascosto = v->opzioni & d::nascosto;
@@ -198,11 +201,11 @@ std::string corpoPagina(const std::set<std::string> &mostrate)
               << "</button>\n";
             break;
         case d::campo:
-            // A display the learner cannot edit: the drill writes it.
+            // A display the learner cannot edit: the drill writes it. Read
+            // only, never disabled: the entry display carries the coins in
+            // words, which a screen reader says again when Tab reaches it.
             h << "<input type=\"text\" id=\"" << id << "\" class=\"" << classi.substr(classi.empty() ? 0 : 1)
-              << "\" aria-label=\"" << html(v->accessibile) << '"'
-              << (v->opzioni & d::disabilitato ? " disabled" : " readonly") << " autocomplete=\"off\""
-              << attr;
+              << "\" aria-label=\"" << html(v->accessibile) << "\" readonly autocomplete=\"off\"" << attr;
             if (!mostrate.empty() && id == soldelle::nome(soldelle::Controllo::Text4))
                 h << " value=\"1\"";
             h << ">\n";
@@ -217,11 +220,16 @@ std::string corpoPagina(const std::set<std::string> &mostrate)
             break;
         }
     }
-    // Spoken, never seen: the feedback and the verdict at once, the coins
-    // of a new set when the reader is free.
-    h << "<div id=\"avviso\" class=\"muto\" aria-live=\"assertive\" aria-atomic=\"true\"></div>\n"
-      << "<div id=\"annuncio\" class=\"muto\" aria-live=\"polite\" aria-atomic=\"true\"></div>\n"
-      << "</main>\n";
+    // Spoken, never seen: the feedback at once, the coins of a new set and
+    // the entry read back when the reader is free. Two regions of each kind,
+    // used in turn (see pagina.cpp).
+    for (const char *n : {"1", "2"})
+        h << "<div id=\"avviso" << n
+          << "\" class=\"muto\" aria-live=\"assertive\" aria-atomic=\"true\"></div>\n";
+    for (const char *n : {"1", "2"})
+        h << "<div id=\"annuncio" << n
+          << "\" class=\"muto\" aria-live=\"polite\" aria-atomic=\"true\"></div>\n";
+    h << "</div>\n</main>\n";
     return h.str();
 }
 
