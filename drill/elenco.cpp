@@ -16,15 +16,15 @@ std::string valoreDetto(const Taglio &taglio)
 std::string elencoMonete(const Pezzi &pezzi)
 {
     std::string elenco;
-    for (int indice = 1; indice <= 8; ++indice) {
-        const int quante = pezzi[indice];
+    for (int indice = 1; const auto &taglio : tagli) {
+        const int quante = pezzi[indice++];
         if (quante == 0)
             continue;
         if (!elenco.empty())
             elenco += ", ";
         // "una moneta": the digit would be read as the masculine "uno".
         elenco += quante == 1 ? std::string("una moneta da ") : std::to_string(quante) + " monete da ";
-        elenco += valoreDetto(tagli[static_cast<std::size_t>(indice - 1)]);
+        elenco += valoreDetto(taglio);
     }
     if (elenco.empty())
         return "Nessuna moneta";

@@ -370,8 +370,8 @@ private slots:
                 QVERIFY(rispondi(w.f, conVirgola(w.f)));
             const auto nodi = albero(w.f);
             QStringList offerte, mostrate, attese;
-            for (int k = 1; k <= 8; ++k) {
-                const auto &taglio = tagli[std::size_t(k - 1)];
+            for (int indice = 1; const auto &taglio : tagli) {
+                const int quanti = w.f.esercizio().pezzi()[indice++];
                 const auto accessibile =
                     QStringLiteral("Moneta da %1").arg(QString::fromStdString(valoreDetto(taglio)));
                 const Controllo posti[] = {taglio.primo, taglio.secondo};
@@ -390,7 +390,7 @@ private slots:
                         offerte << nome;
                     if (immagine->isVisible())
                         mostrate << nome;
-                    if (w.f.esercizio().pezzi()[k] > n)
+                    if (quanti > n)
                         attese << nome;
                 }
             }

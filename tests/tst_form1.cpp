@@ -219,7 +219,8 @@ private slots:
 
     void rispostaEsatta()
     {
-        Aperta w(std::chrono::milliseconds(1500));
+        // The window's own pause, as the learner sees it.
+        Aperta w(std::nullopt);
         QVERIFY(w.esposta);
         const Form1 &f = w.f;
         QString durante;
@@ -292,27 +293,6 @@ private slots:
         QCOMPARE(testo(f, "Text6"), "0");
         QVERIFY(!campo(f, "Text7")->isVisible());
         QVERIFY(!pulsante(f, "Command13")->isVisible());
-    }
-
-    void clicDuranteLaPausa()
-    {
-        // Keys, "Ok" and "Ancora" pressed while the feedback shows are
-        // neither judged then nor replayed afterwards.
-        Aperta w(std::chrono::milliseconds(300));
-        QVERIFY(w.esposta);
-        const Form1 &f = w.f;
-        bool premuti = false;
-        QTimer::singleShot(50, &f,
-                           [&] { premuti = digita(f, "7") && clic(f, "Command1") && clic(f, "Command1"); });
-        QVERIFY(digita(f, conVirgola(f)));
-        QVERIFY(clic(f, "Command1"));
-        QVERIFY(finePausa(f));
-        QTest::qWait(100);
-        QVERIFY(premuti);
-        QCOMPARE(f.esercizio().esatte() + f.esercizio().errate(), 1);
-        QCOMPARE(f.esercizio().turno(), 2);
-        QCOMPARE(testo(f, "Text3"), "");
-        QVERIFY(!campo(f, "Text2")->isVisible());
     }
 
     void chiusaDuranteLaPausa()

@@ -53,6 +53,18 @@ std::string base64(const std::string &dati)
     return fuori;
 }
 
+// A text inside a JavaScript string in single quotes.
+std::string senzaVirgolette(std::string_view testo)
+{
+    std::string fuori;
+    for (const char c : testo) {
+        if (c == '\'' || c == '\\')
+            fuori += '\\';
+        fuori += c;
+    }
+    return fuori;
+}
+
 std::string html(std::string_view testo)
 {
     std::string fuori;
@@ -99,6 +111,23 @@ bool nellaPagina(const d::Voce &v)
     return std::string_view(v.nome) != soldelle::nome(soldelle::Controllo::Text1);
 }
 
+// What the learner reads where the game cannot start: in a browser with
+// JavaScript off, with no WebAssembly (switched off by a school's policy, or
+// on an iPad in Lockdown Mode), or when the code fails to start.
+constexpr const char *senzaScript =
+    "Soldelle non può partire: in questo browser JavaScript è disattivato. Per giocare serve JavaScript: "
+    "chiedi a chi gestisce questo computer di attivarlo, oppure apri la pagina con un altro browser.";
+constexpr const char *senzaWasm =
+    "Soldelle non può partire: questo browser non permette WebAssembly, che serve al gioco. Su iPad e "
+    "iPhone lo spegne la Modalità di isolamento; altrove chiedi a chi gestisce questo computer, oppure "
+    "apri la pagina con un browser aggiornato (Firefox, Chrome, Edge o Safari).";
+constexpr const char *nonParte =
+    "Soldelle non è riuscito a partire in questo browser. Prova a ricaricare la pagina; se non basta, "
+    "aprila con un browser aggiornato (Firefox, Chrome, Edge o Safari).";
+
+// The task, which the page reads first and has for its heading.
+constexpr std::string_view consegna = "Label1";
+
 // Reading order: the task, the coins, then the controls in the focus order
 // (which is also the order Tab walks), then the other labels.
 std::vector<const d::Voce *> ordine()
@@ -110,7 +139,7 @@ std::vector<const d::Voce *> ordine()
         if (nellaPagina(*v) && std::find(elenco.begin(), elenco.end(), v) == elenco.end())
             elenco.push_back(v);
     };
-    aggiungi(d::voce("Label1"));
+    aggiungi(d::voce(consegna));
     for (const auto &v : d::voci)
         if (v.tipo == d::immagine)
             aggiungi(&v);
@@ -121,28 +150,103 @@ std::vector<const d::Voce *> ordine()
     return elenco;
 }
 
+// The controls' font at the design size, as a share of the window's width;
+// upright, of the smaller of the two sides' growth.
+std::string corpoVerticale(double punti)
+{
+    const double px = punti * 96 / 72;
+    char testo[64];
+    std::snprintf(testo, sizeof testo, "min(%.4fcqw,%.4fcqh)",
+                  px * d::twipsPerPixel * 100 / d::larghezzaVerticale,
+                  px * d::twipsPerPixel * 100 / d::altezzaVerticale);
+    return testo;
+}
+
+std::string cq(double twips, int intero, const char *unita)
+{
+    char testo[32];
+    std::snprintf(testo, sizeof testo, "%.4f%s", 100.0 * twips / intero, unita);
+    return testo;
+}
+
+// Upright: each control where verticale puts it, the window stretched to
+// the browser's on both sides; the coins keep the heap's shape, scaled as
+// far as the heap's area allows on both sides and centred in it.
+std::string stileVerticale()
+{
+    std::ostringstream css;
+    css << "@media (orientation:portrait){\n#Form1{width:max(" << d::pixel(d::larghezzaVerticale)
+        << "px,100%);height:max(" << d::pixel(d::altezzaVerticale) << "px,100vh);aspect-ratio:auto}\n"
+        << "@supports (height:100dvh){#Form1{height:max(" << d::pixel(d::altezzaVerticale)
+        << "px,100dvh)}}\n"
+        // Labels in the middle of their row's height, next to their fields.
+        << ".etichetta{display:flex;align-items:center}\nh1.centrato{justify-content:center}\n";
+    for (const auto &p : d::verticale) {
+        if (p.nome == d::mucchio)
+            continue;
+        const d::Voce &v = *d::voce(p.nome);
+        css << '#' << p.nome << "{left:" << cq(p.sinistra, d::larghezzaVerticale, "cqw")
+            << ";top:" << cq(p.alto, d::altezzaVerticale, "cqh")
+            << ";width:" << cq(p.larghezza, d::larghezzaVerticale, "cqw")
+            << ";height:" << cq(p.altezza, d::altezzaVerticale, "cqh")
+            << ";font-size:" << corpoVerticale(p.punti > 0 ? p.punti : v.carattere.punti);
+        if (p.opzioni & d::centrato)
+            css << ";text-align:center;justify-content:center";
+        if (p.opzioni & d::aDestra)
+            css << ";text-align:right;justify-content:flex-end";
+        css << "}\n";
+    }
+    const d::Posto &area = d::verticale[d::postoVerticale(d::mucchio)];
+    const d::Riquadro mucchio = d::riquadroMonete();
+    // One twip of the heap, as long as the area allows on both sides.
+    char unita[96];
+    std::snprintf(unita, sizeof unita, "min(%.6fcqw,%.6fcqh)",
+                  100.0 * area.larghezza / mucchio.larghezza / d::larghezzaVerticale,
+                  100.0 * area.altezza / mucchio.altezza / d::altezzaVerticale);
+    const double centroX = area.sinistra + area.larghezza / 2.0;
+    const double centroY = area.alto + area.altezza / 2.0;
+    for (const auto &v : d::voci) {
+        if (v.tipo != d::immagine)
+            continue;
+        const double dx = v.sinistra - mucchio.sinistra - mucchio.larghezza / 2.0;
+        const double dy = v.alto - mucchio.alto - mucchio.altezza / 2.0;
+        css << '#' << v.nome << "{left:calc(" << cq(centroX, d::larghezzaVerticale, "cqw") << " + " << unita
+            << " * " << dx << ");top:calc(" << cq(centroY, d::altezzaVerticale, "cqh") << " + " << unita
+            << " * " << dy << ");width:calc(" << unita << " * " << v.larghezza << ");height:calc(" << unita
+            << " * " << v.altezza << ")}\n";
+    }
+    css << "}\n";
+    return css.str();
+}
+
 std::string stile(const std::vector<std::string> &figure)
 {
     std::ostringstream css;
-    css << R"(html,body{margin:0;height:100%;overflow:hidden;background:#efefef}
-body{display:grid;place-items:center}
-#Form1{position:relative;width:min(100vw,calc(100vh*)"
-        << d::larghezzaFinestra << '/' << d::altezzaFinestra << R"());aspect-ratio:)" << d::larghezzaFinestra
-        << '/' << d::altezzaFinestra << R"(;container-type:size;
+    // The layout fills the window as far as it can and never goes below its
+    // design size: zoomed in, the browser scrolls it.
+    css << R"(html{height:100%;background:#efefef}
+body{margin:0;min-height:100%;display:grid}
+main{display:grid}
+#Form1{margin:auto;position:relative;width:max()"
+        << d::pixel(d::larghezzaFinestra) << "px,min(100vw,calc(100vh*" << d::larghezzaFinestra << '/'
+        << d::altezzaFinestra << R"()));aspect-ratio:)" << d::larghezzaFinestra << '/' << d::altezzaFinestra
+        << R"(;container-type:size;
 font-family:"MS Sans Serif","Microsoft Sans Serif","Liberation Sans",Arial,sans-serif;color:#000;
 -webkit-user-select:none;user-select:none;touch-action:manipulation}
 #Form1>*{position:absolute;box-sizing:border-box;margin:0;padding:0;font-family:inherit;color:inherit}
-#Form1>[hidden]{display:none}
-button{background:#fbfbfb;border:1px solid #b4b4b4;border-radius:.25em;cursor:pointer}
+#Form1>[hidden],#Form1[hidden]{display:none}
+button{background:#fbfbfb;border:1px solid #b4b4b4;border-radius:.25em;cursor:pointer;touch-action:none}
 button:active,button.premuto{background:#d9d9d9}
-button:focus-visible{outline:2px solid #3584e4;outline-offset:1px}
-input{background:#fff;border:1px solid #b4b4b4;border-radius:.15em;text-align:left;outline:none}
+:focus-visible{outline:2px solid #3584e4;outline-offset:1px}
+input{background:#fff;border:1px solid #b4b4b4;border-radius:.15em;text-align:left}
 .centrato{text-align:center}
 .senzaBordo{border:none}
 .sfondoBarre{background:#d9d9d9}
 .etichetta{white-space:nowrap;line-height:1.15}
+h1.etichetta{white-space:normal;text-wrap:balance}
 .moneta{background-size:100% 100%;background-repeat:no-repeat}
 .muto{position:absolute;width:1px;height:1px;overflow:hidden;clip-path:inset(50%);white-space:nowrap}
+.guasto{max-width:36em;margin:auto;padding:1em;font:1.25em/1.4 "Liberation Sans",Arial,sans-serif;color:#000}
 )";
     for (std::size_t k = 0; k < figure.size(); ++k)
         css << ".m" << k << "{background-image:url(data:image/webp;base64," << base64(figure[k]) << ")}\n";
@@ -167,6 +271,7 @@ input{background:#fff;border:1px solid #b4b4b4;border-radius:.15em;text-align:le
         }
         css << "}\n";
     }
+    css << stileVerticale();
     return css.str();
 }
 
@@ -176,11 +281,15 @@ input{background:#fff;border:1px solid #b4b4b4;border-radius:.15em;text-align:le
 std::string corpoPagina(const std::set<std::string> &mostrate)
 {
     std::ostringstream h;
-    // The drill's area is a toolbar: a screen reader in its browse mode
-    // (Orca's, by default) passes every key to a toolbar's buttons and
-    // fields, so digits, "," and Enter reach the drill with no mode switch,
-    // and Tab walks the same stops as in the desktop window.
-    h << "<main>\n<div id=\"Form1\" role=\"toolbar\" aria-label=\"Soldelle\">\n";
+    // In place of the game when it cannot start: what the browser lacks.
+    h << "<div id=\"guasto\" class=\"guasto\" role=\"alert\" hidden></div>\n"
+      << "<noscript><p class=\"guasto\">" << html(senzaScript)
+      << "</p></noscript>\n"
+      // The drill's area is a toolbar: a screen reader in its browse mode
+      // (Orca's, by default) passes every key to a toolbar's buttons and
+      // fields, so digits, "," and Enter reach the drill with no mode switch,
+      // and Tab walks the same stops as in the desktop window.
+      << "<main>\n<div id=\"Form1\" role=\"toolbar\" aria-label=\"Soldelle\">\n";
     for (const auto *v : ordine()) {
         const std::string id = v->nome;
         bool nascosto = v->opzioni & d::nascosto;
@@ -210,10 +319,13 @@ std::string corpoPagina(const std::set<std::string> &mostrate)
                 h << " value=\"1\"";
             h << ">\n";
             break;
-        case d::etichetta:
-            h << "<div id=\"" << id << "\" class=\"etichetta" << classi << '"' << attr << '>'
-              << html(v->testo) << "</div>\n";
+        case d::etichetta: {
+            // The task is the page's heading, which a screen reader jumps to.
+            const char *tag = id == consegna ? "h1" : "div";
+            h << '<' << tag << " id=\"" << id << "\" class=\"etichetta" << classi << '"' << attr << '>'
+              << html(v->testo) << "</" << tag << ">\n";
             break;
+        }
         case d::immagine:
             h << "<div id=\"" << id << "\" class=\"moneta m" << posto(*v) << "\" role=\"img\" aria-label=\""
               << html(v->accessibile) << '"' << attr << "></div>\n";
@@ -240,6 +352,34 @@ std::string corpoPagina(const std::set<std::string> &mostrate)
 // on its main thread compiles in the background. The browser's own base64
 // decoder, where it has one, is several milliseconds faster than a loop over
 // atob's characters, which runs before any of it is optimised.
+std::string guardia()
+{
+    return std::string(R"(<script>
+function guasto(testo) {
+    const avviso = document.getElementById('guasto');
+    if (!avviso.hidden)
+        return;
+    avviso.textContent = testo;
+    avviso.hidden = false;
+    document.getElementById('Form1').hidden = true;
+}
+// Until the drill has written its first turn, any error is a start that failed.
+function inAvvio(e) {
+    if (document.getElementById('Text4').value === '') {
+        console.error('Soldelle did not start:', e.error || e.reason || e.message);
+        guasto(")") +
+           senzaVirgolette(nonParte) + R"(");
+    }
+}
+addEventListener('error', inAvvio);
+addEventListener('unhandledrejection', inAvvio);
+if (typeof WebAssembly !== 'object')
+    guasto(")" +
+           senzaVirgolette(senzaWasm) + R"(");
+</script>
+)";
+}
+
 constexpr const char *avvio = R"(<script>
 function decodifica(base64) {
     if (Uint8Array.fromBase64)
@@ -273,7 +413,7 @@ std::string codicePagina(std::string js, const std::string &wasm)
     if (js.find("</script") != std::string::npos)
         throw std::runtime_error("emcc's code holds </script");
     js.replace(dove, chiamata.size(), "istanzia(");
-    return avvio + base64(wasm) + "\") };\n</script>\n<script>\n" + js + "\n</script>\n";
+    return guardia() + avvio + base64(wasm) + "\") };\n</script>\n<script>\n" + js + "\n</script>\n";
 }
 
 std::string pagina(const std::string &css, const std::string &corpo, const std::string &codice)
@@ -284,7 +424,7 @@ std::string pagina(const std::string &css, const std::string &corpo, const std::
            "<link rel=\"icon\" href=\"data:,\">\n"
            "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; img-src data:; "
            "style-src 'unsafe-inline'; script-src 'unsafe-inline' 'unsafe-eval'; connect-src data:\">\n"
-           "<title>Soldelle</title>\n<style>\n" +
+           "<title>Soldelle</title>\n<noscript><style>#Form1{display:none}</style></noscript>\n<style>\n" +
            css + "</style>\n</head>\n<body>\n" + corpo + codice + "</body>\n</html>\n";
 }
 

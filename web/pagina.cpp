@@ -21,7 +21,9 @@ namespace {
 // elements are the ones guscio wrote, found by their designer names.
 // clang-format off
 EM_JS(void, scriviValore, (const char *id, const char *testo), {
-    document.getElementById(UTF8ToString(id)).value = UTF8ToString(testo);
+    const e = document.getElementById(UTF8ToString(id));
+    e.value = UTF8ToString(testo);
+    adattaTesto(e);
 });
 
 EM_JS(void, nascondi, (const char *id, bool nascosto, const char *rifugio), {
@@ -31,6 +33,8 @@ EM_JS(void, nascondi, (const char *id, bool nascosto, const char *rifugio), {
     if (nascosto && e.contains(document.activeElement))
         document.getElementById(UTF8ToString(rifugio)).focus();
     e.hidden = nascosto;
+    if (!nascosto)
+        adattaTesto(e);
 });
 
 EM_JS(void, descrivi, (const char *id, const char *testo), {
@@ -68,6 +72,77 @@ EM_JS(void, daiFuoco, (const char *id), {
 EM_JS(bool, colFuoco, (const char *id), {
     const e = document.getElementById(UTF8ToString(id));
     return e === document.activeElement && !e.hidden;
+});
+
+// What the page does around the drill, set up once before the first set.
+//
+// Texts fitted to their boxes, as the desktop window fits them: a text too
+// wide for its box (a long entry, a user's wider letter spacing) shrinks
+// until it shows whole. In the next frame, once for each text that changed,
+// before it is painted; every text again when the layout changes size.
+//
+// A whiteboard's fingers: each finger's tap on a key is one click, for as
+// long as other fingers or a palm rest elsewhere, where the browser's own
+// click waits for the last finger and is lost. A finger counts when it lifts
+// over the key it went down on. The browser's own click after a touch is not
+// made (and, where it is, not taken), so no tap counts twice.
+EM_JS(void, preparaPagina, (), {
+    const daAdattare = new Set();
+    const adatta = e => {
+        e.style.fontSize = "";
+        if (e.hidden || !e.isConnected)
+            return;
+        const fuori = () => e.scrollWidth > e.clientWidth || e.scrollHeight > e.clientHeight;
+        let px = parseFloat(getComputedStyle(e).fontSize);
+        for (let i = 0; i < 40 && px > 4 && fuori(); ++i) {
+            px *= Math.min(0.97, e.clientWidth / e.scrollWidth, Math.sqrt(e.clientHeight / e.scrollHeight));
+            e.style.fontSize = px + "px";
+        }
+    };
+    globalThis.adattaTesto = e => {
+        if (daAdattare.size === 0)
+            requestAnimationFrame(() => {
+                const tutti = [...daAdattare];
+                daAdattare.clear();
+                tutti.forEach(adatta);
+            });
+        daAdattare.add(e);
+    };
+    const ancoraTutti = () => document.querySelectorAll("#Form1>:not(.moneta)").forEach(adattaTesto);
+    new ResizeObserver(ancoraTutti).observe(document.getElementById("Form1"));
+    if (document.fonts)
+        document.fonts.addEventListener("loadingdone", ancoraTutti);
+
+    const dita = new Map();
+    const lascia = e => {
+        const tasto = dita.get(e.pointerId);
+        if (!tasto)
+            return null;
+        dita.delete(e.pointerId);
+        if (![...dita.values()].includes(tasto))
+            tasto.classList.remove("premuto");
+        return tasto;
+    };
+    addEventListener("pointerdown", e => {
+        const tasto = e.pointerType === "touch" && e.target.closest && e.target.closest("#Form1 button");
+        if (!tasto)
+            return;
+        dita.set(e.pointerId, tasto);
+        tasto.classList.add("premuto");
+    });
+    addEventListener("pointerup", e => {
+        const tasto = lascia(e);
+        const sotto = tasto && document.elementFromPoint(e.clientX, e.clientY);
+        if (sotto && tasto.contains(sotto))
+            tasto.click();
+    });
+    addEventListener("pointercancel", lascia);
+    for (const tasto of document.querySelectorAll("#Form1 button"))
+        tasto.addEventListener("touchend", e => { if (e.cancelable) e.preventDefault(); }, { passive: false });
+    addEventListener("click", e => {
+        if (e.isTrusted && e.pointerType === "touch")
+            e.stopPropagation();
+    }, true);
 });
 
 // The decimal separator of the browser's language, into a buffer of n bytes.
@@ -301,14 +376,15 @@ int main()
     static Pagina finestra;
     pagina = &finestra;
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, false, allaTastiera);
-    // Mouse, touch and pen alike end in a click, as does a screen reader's
-    // activation of the button.
+    // Mouse, pen, a finger (through preparaPagina) and a screen reader's
+    // activation of the button alike end in a click.
     for (const auto &v : disposizione::voci)
         if (v.tipo == disposizione::pulsante) {
             const std::string selettore = std::string("#") + v.nome;
             emscripten_set_click_callback(selettore.c_str(), const_cast<disposizione::Voce *>(&v), false,
                                           alClic);
         }
+    preparaPagina();
     finestra.esercizio().nuovoTurno();
     emscripten_request_animation_frame(dopoIlPrimoFotogramma, nullptr);
     return 0;

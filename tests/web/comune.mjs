@@ -73,6 +73,22 @@ class PaginaPuppeteer {
     }
 }
 
+// The puppeteer page itself, with the calls above beside its own: the
+// tests that need no other engine use it as puppeteer's page.
+function conPuppeteer(page, motore) {
+    const nostro = new PaginaPuppeteer(page, motore);
+    return new Proxy(page, {
+        get(pagina, chiave) {
+            const v = chiave in nostro ? nostro[chiave] : pagina[chiave];
+            return typeof v === 'function' ? v.bind(chiave in nostro ? nostro : pagina) : v;
+        },
+        set(_, chiave, valore) {
+            nostro[chiave] = valore;
+            return true;
+        },
+    });
+}
+
 async function avviaPuppeteer(motore, lingua) {
     const lang = { LANG: lingua.replace('-', '_') + '.UTF-8', LANGUAGE: lingua.replace('-', '_') };
     const browser = motore === 'chromium'
@@ -91,29 +107,39 @@ async function avviaPuppeteer(motore, lingua) {
             extraPrefsFirefox: { 'intl.accept_languages': lingua, 'intl.locale.requested': lingua },
             env: { ...process.env, ...lang },
         });
-    return {
-        motore,
-        async apri(file, { larghezza = 556, altezza = 397, vecchio = false } = {}) {
-            const page = await browser.newPage();
-            if (vecchio)
-                await page.evaluateOnNewDocument(() => delete Uint8Array.fromBase64);
-            await page.setViewport({ width: larghezza, height: altezza, deviceScaleFactor: 1, hasTouch: true });
-            const p = new PaginaPuppeteer(page, motore);
-            p.errori = [];
-            page.on('pageerror', e => p.errori.push(String(e)));
-            page.on('console', m => {
-                if (m.type() === 'error')
-                    p.errori.push(m.text());
-            });
-            if (motore === 'chromium') {
-                p.cdp = await page.createCDPSession();
-                await p.cdp.send('Emulation.setLocaleOverride', { locale: lingua });
-            }
-            await page.goto(pathToFileURL(file).href, { waitUntil: 'load' });
-            return p;
-        },
-        chiudi: () => browser.close(),
+    browser.motore = motore;
+    browser.chiudi = () => browser.close();
+    // Opens the file in a new page and records every request for anything
+    // but the file itself, and every error the page reports. vecchio: as a
+    // browser without Uint8Array.fromBase64 opens it, which decodes the
+    // page's code the slower way.
+    browser.apri = async (file, { larghezza = 556, altezza = 397, vecchio = false } = {}) => {
+        const page = await browser.newPage();
+        if (vecchio)
+            await page.evaluateOnNewDocument(() => delete Uint8Array.fromBase64);
+        await page.setViewport({ width: larghezza, height: altezza, deviceScaleFactor: 1, hasTouch: true });
+        const p = conPuppeteer(page, motore);
+        const indirizzo = pathToFileURL(file).href;
+        p.richieste = [];
+        p.errori = [];
+        page.on('request', r => {
+            const u = r.url();
+            if (u !== indirizzo && !u.startsWith('data:'))
+                p.richieste.push(u);
+        });
+        page.on('pageerror', e => p.errori.push(String(e)));
+        page.on('console', m => {
+            if (m.type() === 'error')
+                p.errori.push(m.text());
+        });
+        if (motore === 'chromium') {
+            p.cdp = await page.createCDPSession();
+            await p.cdp.send('Emulation.setLocaleOverride', { locale: lingua });
+        }
+        await page.goto(indirizzo, { waitUntil: 'load' });
+        return p;
     };
+    return browser;
 }
 
 // WebKitGTK: WebDriver's HTTP calls, a handful of them.
@@ -265,15 +291,21 @@ export async function avvia(motore = 'chromium', lingua = 'it-IT') {
 export async function apri(browser, file, opzioni = {}) {
     const p = await browser.apri(file, opzioni);
     await p.aspetta(() => document.getElementById('Text4').value !== '');
-    p.indirizzo = pathToFileURL(file).href;
     return p;
 }
 
-export async function controlla(p) {
-    const richieste = await p.valuta(() => performance.getEntriesByType('resource').map(r => r.name)
-        .filter(u => !u.startsWith('data:')));
-    atteso(richieste.length === 0, `the page asked for ${richieste.join(', ')}`);
-    atteso(p.errori.length === 0, `the page reported ${p.errori.join('; ')}`);
+// No request for another file, no error. Puppeteer's engines tell each
+// request and error as it happens; WebKit's driver does not, and the page's
+// own timing entries tell every file it fetched.
+export function controlla(p) {
+    if (p.richieste) {
+        atteso(p.richieste.length === 0, `the page asked for ${p.richieste.join(', ')}`);
+        atteso(p.errori.length === 0, `the page reported ${p.errori.join('; ')}`);
+        return Promise.resolve();
+    }
+    return p.valuta(() => performance.getEntriesByType('resource').map(r => r.name)
+        .filter(u => !u.startsWith('data:'))).then(richieste =>
+        atteso(richieste.length === 0, `the page asked for ${richieste.join(', ')}`));
 }
 
 // ---------------------------------------------------------------- the page
@@ -374,10 +406,12 @@ export async function registra(p) {
         const stato = eval(espressione);
         const t2 = document.getElementById('Text2');
         window.registro = [];
-        new MutationObserver(() => {
+        window.registratore?.disconnect();
+        window.registratore = new MutationObserver(() => {
             if (!t2.hidden)
                 window.registro.push(stato());
-        }).observe(t2, { attributes: true, attributeFilter: ['hidden'] });
+        });
+        window.registratore.observe(t2, { attributes: true, attributeFilter: ['hidden'] });
     }, espressioneStato);
 }
 

@@ -83,7 +83,7 @@ async function partita(p, rispondi, nuova) {
             `turn ${i + 1}: ${risposta} for ${c.testo(cent)} gave ${r.esito}`);
         atteso(r.avviso === r.esito, `the feedback is spoken: "${r.avviso}"`);
         atteso(r.esatte === (esatte ? String(esatte) : zero) && r.errate === (errate ? String(errate) : zero),
-            `tallies ${r.esatte}/${r.errate}, expected ${esatte}/${errate}`);
+            `turn ${i + 1}: tallies ${r.esatte}/${r.errate}, expected ${esatte}/${errate}`);
         const prima = s;
         s = await c.dopoLaPausa(p);
         atteso(s.risposta === '', `the display is cleared after the pause: "${s.risposta}"`);
