@@ -239,6 +239,7 @@ button{background:#fbfbfb;border:1px solid #b4b4b4;border-radius:.25em;cursor:po
 button:active,button.premuto{background:#d9d9d9}
 :focus-visible{outline:2px solid #3584e4;outline-offset:1px}
 input{background:#fff;border:1px solid #b4b4b4;border-radius:.15em;text-align:left}
+input:disabled{color:#000;-webkit-text-fill-color:#000;opacity:1}
 .centrato{text-align:center}
 .senzaBordo{border:none}
 .sfondoBarre{background:#d9d9d9}
@@ -310,11 +311,11 @@ std::string corpoPagina(const std::set<std::string> &mostrate)
               << "</button>\n";
             break;
         case d::campo:
-            // A display the learner cannot edit: the drill writes it. Read
-            // only, never disabled: the entry display carries the coins in
-            // words, which a screen reader says again when Tab reaches it.
+            // A display the learner cannot edit: the drill writes it.
             h << "<input type=\"text\" id=\"" << id << "\" class=\"" << classi.substr(classi.empty() ? 0 : 1)
-              << "\" aria-label=\"" << html(v->accessibile) << "\" readonly autocomplete=\"off\"" << attr;
+              << "\" aria-label=\"" << html(v->accessibile) << '"'
+              << (v->opzioni & d::disabilitato ? " disabled" : " readonly") << " autocomplete=\"off\""
+              << attr;
             if (!mostrate.empty() && id == soldelle::nome(soldelle::Controllo::Text4))
                 h << " value=\"1\"";
             h << ">\n";

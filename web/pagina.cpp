@@ -307,8 +307,10 @@ void Pagina::finePausa()
 
 void Pagina::annunciaMonete(const std::string &elenco)
 {
-    // Read again on demand with the entry display, where the answer goes.
-    descrivi(std::string(nome(Controllo::Text3)).c_str(), elenco.c_str());
+    // Heard again on demand: the turn's field, a Tab stop as in the desktop
+    // window, describes the turn's coins (the entry display, which takes no
+    // focus, would keep them from a screen reader in focus mode).
+    descrivi(std::string(nome(Controllo::Text4)).c_str(), elenco.c_str());
     pronuncia("annuncio", elenco.c_str());
 }
 

@@ -9,7 +9,7 @@ focus. Each announcement must come as an event of its own, also the same
 words twice in a row, and then as new text (Orca drops text equal to the
 last it was given): the entry read back, "ERRATO!!" and "ESATTO!!", the
 coins of every new set; the verdict with its score as the focus moves to
-"Ancora"; the coins again on the entry display when Tab reaches it; and no
+"Ancora"; the coins again on the turn's field when Tab reaches it; and no
 event that gives the expected amount away.
 """
 import os
@@ -113,18 +113,23 @@ def partita(pagina, profilo):
          "--disable-features=Translate", "--window-size=800,600", "--app=file://" + pagina],
         env=ambiente, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        stato = {"display": None}
+        stato = {"display": None, "turno": None}
+
+        def campo(chiave, nome):
+            # The page's fields by name, in its tree.
+            if stato[chiave] is None:
+                stato[chiave] = cerca(applicazione(), lambda n: n.getRole() == pyatspi.ROLE_ENTRY
+                                      and n.name == nome)
+            return stato[chiave]
 
         def display():
-            # The entry display, named "Risposta", in the page's tree.
-            if stato["display"] is None:
-                app = applicazione()
-                stato["display"] = cerca(app, lambda n: n.getRole() == pyatspi.ROLE_ENTRY
-                                         and n.name == "Risposta")
-            return stato["display"]
+            return campo("display", "Risposta")
 
-        yield "the page's entry display in the accessibility tree", display
-        yield "the coins on the entry display", lambda: elenco(display().description)
+        def monete():
+            return campo("turno", "Turno").description
+
+        yield "the page's fields in the accessibility tree", lambda: display() and campo("turno", "Turno")
+        yield "the coins on the turn's field", lambda: elenco(monete())
 
         finestra = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(browser.pid)],
                                   capture_output=True, text=True, check=True, timeout=20).stdout.split()[-1]
@@ -169,22 +174,21 @@ def partita(pagina, profilo):
         dueVolte("ERRATO!!", "two wrong answers")
         for n in range(2):
             prima = len(detti)
-            yield from rispondi(importo(centesimi(display().description)), "ESATTO!!")
+            yield from rispondi(importo(centesimi(monete())), "ESATTO!!")
             yield "the coins of set %d" % (n + 2), lambda: any(elenco(t) for t in nuovi(prima))
         ultimi = [parole(t) for _, t in detti if parole(t) in ("ESATTO!!", "ERRATO!!")][-2:]
         if ultimi != ["ESATTO!!", "ESATTO!!"]:
             raise RuntimeError("two right answers heard as %s" % ultimi)
 
-        # The coins on demand: Tab to the entry display, which holds them.
+        # The coins on demand: Tab to the turn's field, which holds them.
         for _ in range(20):
             visti = len(fuochi)
             tasti("Tab")
             yield "the focus moving on Tab", lambda: len(fuochi) > visti
-            if fuochi[-1][0] == "Risposta":
+            if fuochi[-1][0] == "Turno":
                 break
-        nome, descrizione = fuochi[-1]
-        if nome != "Risposta" or descrizione != display().description or not elenco(descrizione):
-            raise RuntimeError("Tab reached %r described %r, not the display with the coins" % fuochi[-1])
+        if fuochi[-1] != ("Turno", monete()) or not elenco(monete()):
+            raise RuntimeError("Tab reached %r described %r, not the turn with the coins" % fuochi[-1])
 
         # To the verdict, heard with the focus on "Ancora".
         for _ in range(6):

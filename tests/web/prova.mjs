@@ -233,15 +233,15 @@ const prove = {
             .map(k => `${conta[k] === 1 ? 'una moneta' : `${conta[k]} monete`} da ${c.nomiMonete[k]}`).join(', ');
         const parole = elenco ? elenco[0].toUpperCase() + elenco.slice(1) : 'Nessuna moneta';
         atteso(s.annuncio === parole, `the coins announced as "${s.annuncio}", not "${parole}"`);
-        // Heard again on demand: Tab reaches the display, which holds them.
-        const display = nodi.find(n => n.name?.value === 'Risposta');
-        atteso(display && display.description?.value === parole, 'the display holds the coins in words to read again');
+        // Heard again on demand: Tab reaches the turn, which holds them.
+        const turno = nodi.find(n => n.name?.value === 'Turno');
+        atteso(turno && turno.description?.value === parole, 'the turn holds the coins in words to read again');
         const soste = [];
         for (let k = 0; k < 14; ++k) {
             await p.premi('Tab');
             soste.push(await fuoco(p));
         }
-        atteso(soste.includes('Text3'), `Tab never reaches the display: ${soste.join(' ')}`);
+        atteso(soste.includes('Text4'), `Tab never reaches the turn: ${soste.join(' ')}`);
         await p.valuta(() => document.getElementById('Command10').focus());
 
         // Live regions: the feedback assertive, the coins polite, and none on
