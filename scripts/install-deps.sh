@@ -31,7 +31,7 @@ test=(
     "${web[@]}" "${nodo[@]}"
     locales fonts-dejavu-core libgif-dev espeak-ng
     xvfb xauth xdotool imagemagick x11-utils python3
-    desktop-file-utils appstream
+    desktop-file-utils appstream groff-base
     dbus at-spi2-core python3-pyatspi python3-gi
     chromium firefox-esr webkit2gtk-driver
 )

@@ -262,7 +262,8 @@ private slots:
         auto *esito = QAccessible::queryAccessibleInterface(w.f.findChild<QLineEdit *>("Text2"));
         const auto durante = [&](const QString &risposta) {
             QString detto;
-            QTimer::singleShot(30, &w.f, [&] {
+            // Started before "Ok", a zero timer fires in the pause "Ok" begins.
+            QTimer::singleShot(0, &w.f, [&] {
                 if (esito->role() == QAccessible::Notification && !esito->state().invisible)
                     detto = esito->text(QAccessible::Name);
             });

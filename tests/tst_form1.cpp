@@ -225,7 +225,8 @@ private slots:
         const Form1 &f = w.f;
         QString durante;
         bool visibileDurante = false;
-        QTimer::singleShot(300, &f, [&] {
+        // Started before "Ok", a zero timer fires in the pause "Ok" begins.
+        QTimer::singleShot(0, &f, [&] {
             durante = testo(f, "Text2");
             visibileDurante = campo(f, "Text2")->isVisible();
         });

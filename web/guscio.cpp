@@ -2,17 +2,20 @@
 // table as an element placed and sized in proportion to the window, so the
 // whole layout, fonts included, grows with the browser window; the coin
 // pictures inlined once each. What the controls do is the page's code
-// (pagina.cpp), which emcc compiles to its JavaScript and its WebAssembly;
-// both go into the page here, the WebAssembly as base64.
+// (pagina.cpp), which emcc compiles to one JavaScript file holding its
+// WebAssembly; it goes into the page here.
 //
-// guscio <page.html> <reference.html> <emcc's .js> <emcc's .wasm>
-//        <eight coin pictures, 2 euro first>
+// guscio <page.html> <reference.html> <site folder> <sw.js> <emcc's .js>
+//        <eight coin pictures in base64, 2 euro first>
 // The reference page has the same look and a fixed set of coins showing, and
-// no code: the floor the page's start-up is measured against.
+// no code: the floor the page's start-up is measured against. The site
+// folder gets the page as index.html, for a school's web server, and the
+// service worker that keeps it offline, with the version of that page.
 #include "disposizione.h"
 #include "tagli.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -27,31 +30,6 @@
 namespace d = soldelle::disposizione;
 
 namespace {
-
-std::string base64(const std::string &dati)
-{
-    static constexpr char alfabeto[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string fuori;
-    fuori.reserve((dati.size() + 2) / 3 * 4);
-    std::size_t i = 0;
-    for (; i + 2 < dati.size(); i += 3) {
-        const unsigned v = (static_cast<unsigned char>(dati[i]) << 16) |
-                           (static_cast<unsigned char>(dati[i + 1]) << 8) |
-                           static_cast<unsigned char>(dati[i + 2]);
-        for (int k = 18; k >= 0; k -= 6)
-            fuori += alfabeto[(v >> k) & 63];
-    }
-    if (const auto resto = dati.size() - i; resto > 0) {
-        unsigned v = static_cast<unsigned char>(dati[i]) << 16;
-        if (resto == 2)
-            v |= static_cast<unsigned char>(dati[i + 1]) << 8;
-        fuori += alfabeto[(v >> 18) & 63];
-        fuori += alfabeto[(v >> 12) & 63];
-        fuori += resto == 2 ? alfabeto[(v >> 6) & 63] : '=';
-        fuori += '=';
-    }
-    return fuori;
-}
 
 // A text inside a JavaScript string in single quotes.
 std::string senzaVirgolette(std::string_view testo)
@@ -250,7 +228,7 @@ h1.etichetta{white-space:normal;text-wrap:balance}
 .guasto{max-width:36em;margin:auto;padding:1em;font:1.25em/1.4 "Liberation Sans",Arial,sans-serif;color:#000}
 )";
     for (std::size_t k = 0; k < figure.size(); ++k)
-        css << ".m" << k << "{background-image:url(data:image/webp;base64," << base64(figure[k]) << ")}\n";
+        css << ".m" << k << "{background-image:url(data:image/webp;base64," << figure[k] << ")}\n";
     // Earlier rows lie on top; fields and buttons lie above every picture
     // and label.
     int z = 0;
@@ -346,13 +324,8 @@ std::string corpoPagina(const std::set<std::string> &mostrate)
     return h.str();
 }
 
-// Before emcc's code (its minimal runtime, which takes the WebAssembly
-// from Module.wasm): the WebAssembly decoded from base64, and compiled at
-// once when emcc's code asks for it, so main runs before the document is
-// parsed and the first frame has its coins; a browser that will not compile
-// on its main thread compiles in the background. The browser's own base64
-// decoder, where it has one, is several milliseconds faster than a loop over
-// atob's characters, which runs before any of it is optimised.
+// Before any other code: the message in place of the game when the code
+// cannot start.
 std::string guardia()
 {
     return std::string(R"(<script>
@@ -381,15 +354,16 @@ if (typeof WebAssembly !== 'object')
 )";
 }
 
+// Before emcc's code (its minimal runtime, which holds the WebAssembly as
+// base64 and decodes it into Module.wasm): the WebAssembly compiled at once
+// when emcc's code asks for it, so main runs before the document is parsed
+// and the first frame has its coins; a browser that will not compile on its
+// main thread compiles in the background. The browser's own base64 decoder,
+// where it has one, decodes in place of emcc's loop, which runs before any
+// of it is optimised and costs the first frame several milliseconds.
 constexpr const char *avvio = R"(<script>
-function decodifica(base64) {
-    if (Uint8Array.fromBase64)
-        return Uint8Array.fromBase64(base64);
-    const testo = atob(base64);
-    const codice = new Uint8Array(testo.length);
-    for (let i = 0; i < testo.length; ++i)
-        codice[i] = testo.charCodeAt(i);
-    return codice;
+function decodifica(testo) {
+    return Uint8Array.fromBase64 ? Uint8Array.fromBase64(testo) : base64Decode(testo);
 }
 function istanzia(codice, imports) {
     let modulo;
@@ -401,45 +375,83 @@ function istanzia(codice, imports) {
     const risultato = { instance: new WebAssembly.Instance(modulo, imports), module: modulo };
     return { then: poi => poi(risultato) };
 }
-var Module = { wasm: decodifica(")";
+var Module = {};
+</script>
+)";
 
-// The page's code: emcc's JavaScript, whose one call to
-// WebAssembly.instantiate goes to istanzia, after the WebAssembly.
-std::string codicePagina(std::string js, const std::string &wasm)
+// Where emcc's code makes the one call to chiamata, the call to invece.
+void sostituisci(std::string &js, std::string_view chiamata, std::string_view invece)
 {
-    constexpr std::string_view chiamata = "WebAssembly.instantiate(";
     const auto dove = js.find(chiamata);
     if (dove == std::string::npos || js.find(chiamata, dove + 1) != std::string::npos)
-        throw std::runtime_error("emcc's code does not call WebAssembly.instantiate exactly once");
-    if (js.find("</script") != std::string::npos)
-        throw std::runtime_error("emcc's code holds </script");
-    js.replace(dove, chiamata.size(), "istanzia(");
-    return guardia() + avvio + base64(wasm) + "\") };\n</script>\n<script>\n" + js + "\n</script>\n";
+        throw std::runtime_error("emcc's code does not call " + std::string(chiamata) + " exactly once");
+    js.replace(dove, chiamata.size(), invece);
 }
 
-std::string pagina(const std::string &css, const std::string &corpo, const std::string &codice)
+// The page's code: emcc's JavaScript, whose one call to
+// WebAssembly.instantiate goes to istanzia, and whose one decoding of its
+// WebAssembly to decodifica.
+std::string codicePagina(std::string js)
 {
+    if (js.find("</script") != std::string::npos)
+        throw std::runtime_error("emcc's code holds </script");
+    sostituisci(js, "WebAssembly.instantiate(", "istanzia(");
+    sostituisci(js, "Module[\"wasm\"]=base64Decode(", "Module[\"wasm\"]=decodifica(");
+    return guardia() + avvio + "<script>\n" + js + "\n</script>\n";
+}
+
+// sito: the page as index.html of the folder for a school's web server,
+// with the manifest, the icons and the service worker beside it, which it
+// registers once it has loaded. The single file fetches nothing at all.
+std::string pagina(const std::string &css, const std::string &corpo, const std::string &codice,
+                   bool sito = false)
+{
+    std::string testa =
+        sito ? "<link rel=\"manifest\" href=\"manifest.webmanifest\">\n"
+               "<link rel=\"icon\" href=\"icona-192.png\">\n"
+               "<link rel=\"apple-touch-icon\" href=\"icona-192.png\">\n"
+               "<meta name=\"theme-color\" content=\"#efefef\">\n"
+               "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+               "img-src 'self' data:; style-src 'unsafe-inline'; script-src 'unsafe-inline' "
+               "'unsafe-eval'; connect-src 'self' data:; manifest-src 'self'; worker-src 'self'\">\n"
+             : "<link rel=\"icon\" href=\"data:,\">\n"
+               "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+               "img-src data:; style-src 'unsafe-inline'; script-src 'unsafe-inline' "
+               "'unsafe-eval'; connect-src data:\">\n";
+    const std::string registra =
+        sito ? "<script>\nif ('serviceWorker' in navigator)\n    addEventListener('load', () => "
+               "navigator.serviceWorker.register('sw.js'));\n</script>\n"
+             : "";
     return "<!doctype html>\n<html lang=\"it\">\n<head>\n<meta charset=\"utf-8\">\n"
-           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-           // Nothing to fetch: no icon, no other file, no other host.
-           "<link rel=\"icon\" href=\"data:,\">\n"
-           "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; img-src data:; "
-           "style-src 'unsafe-inline'; script-src 'unsafe-inline' 'unsafe-eval'; connect-src data:\">\n"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n" +
+           testa +
            "<title>Soldelle</title>\n<noscript><style>#Form1{display:none}</style></noscript>\n<style>\n" +
-           css + "</style>\n</head>\n<body>\n" + corpo + codice + "</body>\n</html>\n";
+           css + "</style>\n</head>\n<body>\n" + corpo + codice + registra + "</body>\n</html>\n";
+}
+
+// A version of the site's page for its service worker: FNV-1a of the page.
+std::string versione(const std::string &testo)
+{
+    std::uint64_t h = 0xcbf29ce484222325u;
+    for (const unsigned char c : testo)
+        h = (h ^ c) * 0x100000001b3u;
+    char esadecimale[17];
+    std::snprintf(esadecimale, sizeof esadecimale, "%016llx", static_cast<unsigned long long>(h));
+    return esadecimale;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc != 5 + static_cast<int>(soldelle::tagli.size())) {
-        std::cerr
-            << "usage: guscio page.html reference.html code.js code.wasm <a picture a coin, 2 euro first>\n";
+    constexpr int prima = 5; // the first input file
+    if (argc != prima + 1 + static_cast<int>(soldelle::tagli.size())) {
+        std::cerr << "usage: guscio page.html reference.html site-folder sw.js code.js <a coin's picture in "
+                     "base64 for each coin, 2 euro first>\n";
         return 2;
     }
     std::vector<std::string> file;
-    for (int i = 3; i < argc; ++i) {
+    for (int i = prima - 1; i < argc; ++i) {
         std::ifstream f(argv[i], std::ios::binary);
         if (!f) {
             std::cerr << "guscio: cannot read " << argv[i] << '\n';
@@ -447,15 +459,25 @@ int main(int argc, char **argv)
         }
         file.emplace_back(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
     }
+    const std::string sito = argv[3];
+    std::string lavoratore = file[0];
     const std::vector<std::string> figure(file.begin() + 2, file.end());
     try {
         const auto css = stile(figure);
-        std::ofstream(argv[1], std::ios::binary)
-            << pagina(css, corpoPagina({}), codicePagina(file[0], file[1]));
+        const auto codice = codicePagina(file[1]);
+        std::ofstream(argv[1], std::ios::binary) << pagina(css, corpoPagina({}), codice);
         // The set of the desktop window's picture in the README: 2 + 1 euro,
         // 1 cent, two of 10 cent.
         const std::set<std::string> esempio = {"Image9", "Image11", "Image23", "Image17", "Image18"};
         std::ofstream(argv[2], std::ios::binary) << pagina(css, corpoPagina(esempio), "");
+        const auto indice = pagina(css, corpoPagina({}), codice, true);
+        std::ofstream(sito + "/index.html", std::ios::binary) << indice;
+        constexpr std::string_view segnaposto = "@VERSIONE@";
+        const auto dove = lavoratore.find(segnaposto);
+        if (dove == std::string::npos)
+            throw std::runtime_error("the service worker has no " + std::string(segnaposto));
+        lavoratore.replace(dove, segnaposto.size(), versione(indice));
+        std::ofstream(sito + "/sw.js", std::ios::binary) << lavoratore;
     } catch (const std::exception &e) {
         std::cerr << "guscio: " << e.what() << '\n';
         return 1;
