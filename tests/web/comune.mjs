@@ -310,6 +310,17 @@ export function controlla(p) {
 
 // ---------------------------------------------------------------- the page
 
+// The page's own calls where it has them, puppeteer's on a page straight
+// from puppeteer.
+function valuta(p, fn, ...args) {
+    return p.valuta ? p.valuta(fn, ...args) : p.evaluate(chiamata(fn, args));
+}
+
+function aspetta(p, fn, opzioni = {}) {
+    return p.aspetta ? p.aspetta(fn, opzioni)
+        : p.waitForFunction(chiamata(fn, opzioni.args || []), { timeout: opzioni.timeout || 5000, polling: 20 });
+}
+
 // The words of a pair of live regions: the one that holds any, without the
 // no-break space that tells the second apart.
 function parole(regione) {
@@ -337,7 +348,7 @@ const espressioneStato = `(() => {
 })`;
 
 export function stato(p) {
-    return p.valuta(espressioneStato);
+    return valuta(p, espressioneStato);
 }
 
 // The amount of the coins on the table in cents.
@@ -362,7 +373,7 @@ export async function nessunaTraccia(p, cent, quando) {
     if (cent % 100 === 0)
         return;
     const cercati = [testo(cent, ','), testo(cent, '.')];
-    const trovati = await p.valuta(cercati => {
+    const trovati = await valuta(p, cercati => {
         const dove = [];
         // The markup, without the page's own code and style, whose numbers
         // are no amount.
@@ -402,7 +413,7 @@ export async function nessunaTraccia(p, cent, quando) {
 // the feedback, the tallies, the live regions. The test reads it whenever it
 // likes, however short the pause was.
 export async function registra(p) {
-    await p.valuta(espressione => {
+    await valuta(p, espressione => {
         const stato = eval(espressione);
         const t2 = document.getElementById('Text2');
         window.registro = [];
@@ -416,12 +427,12 @@ export async function registra(p) {
 }
 
 export function registro(p) {
-    return p.valuta(() => window.registro);
+    return valuta(p, () => window.registro);
 }
 
 // Waits until the answer's feedback is gone and returns the new state.
 export async function dopoLaPausa(p) {
-    await p.aspetta(() => document.getElementById('Text2').hidden);
+    await aspetta(p, () => document.getElementById('Text2').hidden);
     return stato(p);
 }
 
@@ -429,7 +440,7 @@ export async function dopoLaPausa(p) {
 const sorgenteAxe = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
 export async function axe(p, quando) {
-    const violazioni = await p.valuta(async sorgente => {
+    const violazioni = await valuta(p, async sorgente => {
         if (!window.axe)
             (0, eval)(sorgente);
         const esito = await window.axe.run(document, { resultTypes: ['violations'] });
