@@ -3,8 +3,6 @@
 #include "destinazione.h"
 
 #include <QEvent>
-#include <QTimer>
-#include <QWindow>
 
 #include <clocale>
 #include <cstdio>
@@ -122,6 +120,7 @@ bool pronto(Destinazione &destinazione)
 
 void arma() {}
 void inAttesa(const std::string &) {}
+void spiega(const std::string &) {}
 void disarma() {}
 bool pronto(Destinazione &destinazione, std::shared_ptr<void> &)
 {
@@ -149,19 +148,36 @@ void fallito(Guasto guasto, const Destinazione &destinazione, const std::string 
         stampa("cannot start the window system " + elenco(destinazione) + ": " + motivo);
 }
 
-// The deadline's line for what is being waited for, made ahead: the signal
-// handler can only write it. A deque keeps the lines published before in
-// place as new ones are added.
+// The deadline's line, for what is being waited for and with what the
+// toolkit has said meanwhile, made ahead: the signal handler can only write
+// it. A deque keeps the lines published before in place as new ones are
+// added, from any thread the toolkit's messages come on.
+std::mutex mutexRighe;
 std::deque<std::string> righe;
+std::string attesa;
 std::atomic<const std::string *> rigaScaduta = nullptr;
 // Standard error as it was at the start: the check may have it in a pipe
 // when the deadline comes.
 int erroriScaduta = STDERR_FILENO;
 
+void pubblica(const std::string &motivi)
+{
+    auto riga = attesa + " within " + std::to_string(limite) + " s" + (motivi.empty() ? "" : ": " + motivi);
+    righe.push_back("soldelle: " + leggibile(riga.substr(0, 400)) + "\n");
+    rigaScaduta = &righe.back();
+}
+
 void inAttesa(const std::string &cosa)
 {
-    righe.push_back("soldelle: " + leggibile(cosa + " within " + std::to_string(limite) + " s") + "\n");
-    rigaScaduta = &righe.back();
+    const std::lock_guard blocco(mutexRighe);
+    attesa = cosa;
+    pubblica({});
+}
+
+void spiega(const std::string &motivi)
+{
+    const std::lock_guard blocco(mutexRighe);
+    pubblica(motivi);
 }
 
 void scaduto(int)
@@ -221,17 +237,17 @@ struct StatoTrattenuti {
     std::vector<Messaggio> messaggi;
 };
 
-// Holds back the toolkit's messages while the application is constructed.
-// A fatal one (a platform that would not start) ends the program with one
-// line made of the platform's own warnings and status 1, where the toolkit
-// would abort after a page of advice; so does a platform that ends the
-// program itself meanwhile (with exit, as Wayland's does on a connection
-// that breaks). Otherwise the messages are passed on once construction is
-// over. The state is static: the handler may still be running on another
-// thread of the toolkit's when it is taken back.
+// Holds back the toolkit's messages while the application starts, up to
+// its first frame. A fatal one (a platform that would not start) ends the
+// program with one line made of the platform's own warnings and status 1,
+// where the toolkit would abort after a page of advice; so does a platform
+// that calls exit meanwhile; and the deadline's line says what they were.
+// Otherwise they are passed on with the first frame. The state is static:
+// the handler may still be running on another thread of the toolkit's when
+// it is taken back.
 class Trattenuti {
 public:
-    explicit Trattenuti(Destinazione destinazione)
+    static void inizia(Destinazione destinazione)
     {
         const std::lock_guard blocco(stato.mutex);
         stato.destinazione = std::move(destinazione);
@@ -239,18 +255,12 @@ public:
         stato.precedente = qInstallMessageHandler(&ricevi);
         std::atexit(&uscita);
     }
-    Trattenuti(const Trattenuti &) = delete;
-    Trattenuti &operator=(const Trattenuti &) = delete;
-    // Messages not passed on by then are dropped: the program has said in
-    // its one line why it ends.
-    ~Trattenuti() { fine(); }
-
     // Ends the program, with the reasons the platform gave.
     [[noreturn]] static void termina(Guasto guasto)
     {
         {
             const std::lock_guard blocco(stato.mutex);
-            fallito(guasto, stato.destinazione, motiviBloccati());
+            fallito(guasto, stato.destinazione, motiviBloccati(false));
             stato.trattiene = false;
         }
         // As on the toolkit's fatal path: a platform that failed is not one
@@ -274,17 +284,20 @@ private:
     static std::vector<Messaggio> fine()
     {
         const std::lock_guard blocco(stato.mutex);
-        if (stato.trattiene)
-            qInstallMessageHandler(stato.precedente);
+        // A handler installed since (a test's) stays, with this one, now
+        // passing everything on, after it.
+        if (stato.trattiene && qInstallMessageHandler(stato.precedente) != &ricevi)
+            qInstallMessageHandler(&ricevi);
         stato.trattiene = false;
         return std::exchange(stato.messaggi, {});
     }
 
-    static std::string motiviBloccati()
+    // The platform's own warnings, or every warning.
+    static std::string motiviBloccati(bool tutti)
     {
         std::string testo;
         for (const auto &m : stato.messaggi)
-            if (m.categoria.starts_with("qt.qpa"))
+            if (tutti ? m.tipo != QtDebugMsg && m.tipo != QtInfoMsg : m.categoria.starts_with("qt.qpa"))
                 testo += (testo.empty() ? "" : "; ") + m.testo.toStdString();
         return testo;
     }
@@ -300,11 +313,12 @@ private:
         if (tipo != QtFatalMsg) {
             stato.messaggi.push_back(
                 {tipo, contesto.category != nullptr, contesto.category ? contesto.category : "", testo});
+            spiega(motiviBloccati(true));
             return;
         }
         // The toolkit's fatal message is a generic page when no platform
         // plugin started; the platform's warnings before it say what failed.
-        auto motivo = motiviBloccati();
+        auto motivo = motiviBloccati(false);
         if (motivo.empty())
             motivo = testo.section(QLatin1Char('\n'), 0, 0).toStdString();
         fallito(Guasto::piattaforma, stato.destinazione, motivo);
@@ -316,7 +330,7 @@ private:
     {
         const std::unique_lock blocco(stato.mutex, std::try_to_lock);
         if (blocco.owns_lock() && stato.trattiene) {
-            const auto motivo = motiviBloccati();
+            const auto motivo = motiviBloccati(false);
             fallito(Guasto::piattaforma, stato.destinazione,
                     motivo.empty() ? std::string("it ended the program as it started") : motivo);
             stato.trattiene = false;
@@ -326,8 +340,9 @@ private:
     static inline StatoTrattenuti stato;
 };
 
-// Ends the deadline once a window is on the screen: the queued call runs
-// after the expose has been painted and flushed.
+// Ends the start at its first frame, as the first widget paints: the
+// deadline is over, the messages held back are passed on. (A program that
+// renders without showing, as the rendering test does, starts there too.)
 class PrimoFrame : public QObject {
 public:
     explicit PrimoFrame(QObject *genitore) : QObject(genitore) { qApp->installEventFilter(this); }
@@ -335,13 +350,11 @@ public:
 protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override
     {
-        if (evento->type() == QEvent::Expose && oggetto->isWindowType() &&
-            static_cast<QWindow *>(oggetto)->isExposed()) {
+        if (evento->type() == QEvent::Paint && oggetto->isWidgetType()) {
             qApp->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                disarma();
-                deleteLater();
-            });
+            disarma();
+            Trattenuti::rilascia();
+            deleteLater();
         }
         return false;
     }
@@ -360,13 +373,12 @@ std::unique_ptr<QApplication> avvia(int &argc, char **argv)
     if (!pronto(scelta, tenuto))
         return nullptr;
     inAttesa("the window system " + elenco(scelta) + " did not start");
-    Trattenuti trattenuti(scelta);
+    Trattenuti::inizia(scelta);
     auto app = std::make_unique<QApplication>(argc, argv);
     // A platform may start with no screen at all (a framebuffer that is not
     // there); the first window would then abort.
     if (!QGuiApplication::primaryScreen())
         Trattenuti::termina(Guasto::schermo);
-    trattenuti.rilascia();
     tenuto.reset();
     inAttesa("the window system \"" + QGuiApplication::platformName().toStdString() + "\" showed no window");
     new PrimoFrame(app.get());
