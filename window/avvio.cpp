@@ -51,7 +51,8 @@ namespace {
 
 // How a start fails once the toolkit has been handed it.
 enum class Guasto {
-    piattaforma, // no platform started (or one ended the program as it started)
+    assente,     // no platform asked for is there (Windows: looked for first)
+    piattaforma, // none started (or one ended the program as it started)
     schermo,     // one started with no screen to show the window on
 };
 
@@ -72,16 +73,14 @@ std::string chiesta(const Destinazione &destinazione)
 }
 
 // A program without a console says it in a box, in the learner's language.
-void avvisa(const std::string &riga)
-{
-    const auto testo = QString::fromStdString(riga);
-    MessageBoxW(nullptr, reinterpret_cast<LPCWSTR>(testo.utf16()), L"Soldelle", MB_OK | MB_ICONERROR);
-}
-
 void fallito(Guasto guasto, const Destinazione &destinazione, const std::string &)
 {
-    avvisa("Soldelle non può partire: la piattaforma grafica " + nomi(destinazione) + chiesta(destinazione) +
-           (guasto == Guasto::schermo ? " non trova nessuno schermo." : " non si avvia."));
+    const auto testo = QString::fromStdString("Soldelle non può partire: la piattaforma grafica " +
+                                              nomi(destinazione) + chiesta(destinazione) +
+                                              (guasto == Guasto::assente   ? " non esiste."
+                                               : guasto == Guasto::schermo ? " non trova nessuno schermo."
+                                                                           : " non si avvia."));
+    MessageBoxW(nullptr, reinterpret_cast<LPCWSTR>(testo.utf16()), L"Soldelle", MB_OK | MB_ICONERROR);
 }
 
 bool incorporata(const std::string &piattaforma)
@@ -104,7 +103,7 @@ bool incorporata(const std::string &piattaforma)
 // Windows always has its desktop. But a platform asked for that is not
 // built in makes the toolkit show its own page, in English, in a box of its
 // own before any message reaches this program: looked for here first.
-bool pronto(Destinazione &destinazione)
+bool pronto(Destinazione &destinazione, std::shared_ptr<void> &)
 {
     if (destinazione.origine.empty()) {
         destinazione.piattaforme = {"windows"};
@@ -113,19 +112,15 @@ bool pronto(Destinazione &destinazione)
     for (const auto &p : destinazione.piattaforme)
         if (incorporata(p))
             return true;
-    avvisa("Soldelle non può partire: la piattaforma grafica " + nomi(destinazione) + chiesta(destinazione) +
-           " non esiste.");
+    fallito(Guasto::assente, destinazione, {});
     return false;
 }
 
+// No deadline: the desktop is there, and the toolkit's one platform for it.
 void arma() {}
 void inAttesa(const std::string &) {}
 void spiega(const std::string &) {}
 void disarma() {}
-bool pronto(Destinazione &destinazione, std::shared_ptr<void> &)
-{
-    return pronto(destinazione);
-}
 #else
 // The whole start, from main's first line to the first frame. A healthy
 // one takes a fraction of a second, a few under the sanitizers on a busy
@@ -154,15 +149,15 @@ void fallito(Guasto guasto, const Destinazione &destinazione, const std::string 
 // added, from any thread the toolkit's messages come on.
 std::mutex mutexRighe;
 std::deque<std::string> righe;
-std::string attesa;
+std::string attesa, detto;
 std::atomic<const std::string *> rigaScaduta = nullptr;
 // Standard error as it was at the start: the check may have it in a pipe
 // when the deadline comes.
 int erroriScaduta = STDERR_FILENO;
 
-void pubblica(const std::string &motivi)
+void pubblica()
 {
-    auto riga = attesa + " within " + std::to_string(limite) + " s" + (motivi.empty() ? "" : ": " + motivi);
+    auto riga = attesa + " within " + std::to_string(limite) + " s" + (detto.empty() ? "" : ": " + detto);
     righe.push_back("soldelle: " + leggibile(riga.substr(0, 400)) + "\n");
     rigaScaduta = &righe.back();
 }
@@ -171,13 +166,14 @@ void inAttesa(const std::string &cosa)
 {
     const std::lock_guard blocco(mutexRighe);
     attesa = cosa;
-    pubblica({});
+    pubblica();
 }
 
 void spiega(const std::string &motivi)
 {
     const std::lock_guard blocco(mutexRighe);
-    pubblica(motivi);
+    detto = motivi;
+    pubblica();
 }
 
 void scaduto(int)
