@@ -4,11 +4,14 @@ CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 # What a target adds to the configure step: `test` asks for every target.
 OPZIONI =
+# What a target needs installed (scripts/install-deps.sh): the build's
+# packages unless a target asks for more.
+SERVE = build
 
 .PHONY: deps configure build run test web screenshot orca install package bench assets rese clean format windows test-windows
 
 deps:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh $(SERVE)
 
 configure: deps
 	cmake -S . -B $(BUILD) $(OPZIONI) $(CMAKE_FLAGS)
@@ -16,19 +19,24 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Only the program: no test is configured, nothing beyond the build's
+# packages is installed.
+run: OPZIONI = -DBUILD_TESTING=OFF
 run: build
 	$(BUILD)/soldelle
 
 # Every test: with the picture generator and the benchmark programs built,
 # CTest also redraws assets/ and compares it byte for byte.
 # The web page's tests in Chromium among them.
-test: OPZIONI = -DSOLDELLE_TOOLS=ON -DSOLDELLE_BENCH=ON -DSOLDELLE_WEB=ON
+test: OPZIONI = -DBUILD_TESTING=ON -DSOLDELLE_TOOLS=ON -DSOLDELLE_BENCH=ON -DSOLDELLE_WEB=ON
+test screenshot bench: SERVE = test
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # The drill as one web page: $(BUILD)/web/soldelle.html, which opens from
 # file:// in any browser and needs nothing else.
 web screenshot: OPZIONI = -DSOLDELLE_WEB=ON
+web: SERVE = web
 web: configure
 	cmake --build $(BUILD) -j $(JOBS) --target pagina
 
@@ -40,6 +48,7 @@ screenshot: build
 
 # The window as Orca speaks it, to listen to: prints every phrase, and
 # fails when one a learner must hear is missing.
+orca: SERVE = orca
 orca: build
 	bash scripts/orca.sh $(BUILD)/soldelle
 
@@ -47,6 +56,7 @@ orca: build
 install: build
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
 
+package: SERVE = package
 package: build
 	bash scripts/package.sh $(BUILD)
 
@@ -56,6 +66,7 @@ bench: deps
 	BENCH_BUILD=$(BUILD)-bench JOBS=$(JOBS) bash scripts/bench-web.sh
 
 # Redraws the coin pictures in assets/ (they are committed; the build only embeds them).
+assets: SERVE = test
 assets: deps
 	cmake -S . -B $(BUILD)-tools -DSOLDELLE_TOOLS=ON -DBUILD_TESTING=OFF
 	cmake --build $(BUILD)-tools -j $(JOBS) --target assets

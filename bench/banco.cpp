@@ -317,15 +317,15 @@ int tasto(int argc, char *argv[], int volte)
     lascia(std::chrono::milliseconds(200));
 
     // The digit keys, as the layout names them.
-    std::vector<QWidget *> tasti;
+    std::vector<QWidget *> cifre;
     for (const auto &v : d::voci)
         if (v.azione == d::Azione::tasto && v.tasto >= '0' && v.tasto <= '9')
-            tasti.push_back(&figlio(finestra, v.nome));
+            cifre.push_back(&figlio(finestra, v.nome));
     auto &display = figlio(finestra, "Text3");
     FineDisegno fine;
     display.installEventFilter(&fine);
     for (int i = 0; i < volte; ++i) {
-        auto &pulsante = *tasti[std::size_t(i) % tasti.size()];
+        auto &pulsante = *cifre[std::size_t(i) % cifre.size()];
         fine.dipinto = false;
         const auto t0 = Orologio::now();
         clic(pulsante);

@@ -29,6 +29,7 @@ enum Opzione : unsigned {
     disabilitato = 1u << 3,
     soloLettura = 1u << 4, // shows the drill's state; the learner cannot edit it
     nascosto = 1u << 5,
+    aDestra = 1u << 6, // upright only: the text against the box's right edge
 };
 
 enum Stile : unsigned { normale = 0, grassetto = 1u << 0, corsivo = 1u << 1 };
@@ -196,6 +197,115 @@ static_assert(fatti::fileMonete.size() == tagli.size(), "one picture for each co
 static_assert(!fatti::latiGrandi.empty() &&
                   std::is_sorted(fatti::latiGrandi.begin(), fatti::latiGrandi.end()),
               "the larger drawings, smallest first");
+
+// The page's arrangement for a window taller than wide, a phone or a tablet
+// held upright: the same controls placed again in a window of its own, in
+// twips, the coins as one heap that keeps the shape it has above. The page
+// stretches this window to fill its own (never below this size), the heap
+// as large as its area allows and the fonts as far as both sides grow; the
+// desktop window keeps the arrangement above.
+struct Posto {
+    const char *nome; // a row of voci, or mucchio
+    int sinistra, alto, larghezza, altezza;
+    double punti = 0;     // 0: the row's own size
+    unsigned opzioni = 0; // centrato or aDestra, here whatever the row's own
+};
+
+inline constexpr std::string_view mucchio = "mucchio"; // the coins' area
+inline constexpr int larghezzaVerticale = 320 * twipsPerPixel;
+inline constexpr int altezzaVerticale = 620 * twipsPerPixel;
+// The least side of a key a finger hits surely, in CSS pixels.
+inline constexpr int latoDito = 44;
+
+// clang-format off
+inline constexpr std::array verticale = {
+    //     name         left   top  width height points  options
+    Posto{"Label1",      120,    60,  4560,  600, 11.25},
+    Posto{"Text4",       120,   750,   450,  390},
+    Posto{"Label2",     1560,   780,   960,  330, 0, aDestra},
+    Posto{"Text5",      2550,   750,   540,  390},
+    Posto{"Label3",     3240,   780,   870,  330, 0, aDestra},
+    Posto{"Text6",      4140,   750,   540,  390},
+    Posto{"mucchio",     120,  1230,  4560, 2490},
+    Posto{"Text2",       120,  3810,  4560,  660, 0, centrato},
+    Posto{"Text3",       120,  4560,  3750,  660},
+    Posto{"Command14",  3960,  4560,   720,  660, 13},
+    // The keypad as a telephone's: three columns, the highest digits on top.
+    Posto{"Command8",    120,  5310,  1470,  660, 15},
+    Posto{"Command9",   1665,  5310,  1470,  660, 15},
+    Posto{"Command10",  3210,  5310,  1470,  660, 15},
+    Posto{"Command5",    120,  6060,  1470,  660, 15},
+    Posto{"Command6",   1665,  6060,  1470,  660, 15},
+    Posto{"Command7",   3210,  6060,  1470,  660, 15},
+    Posto{"Command2",    120,  6810,  1470,  660, 15},
+    Posto{"Command3",   1665,  6810,  1470,  660, 15},
+    Posto{"Command4",   3210,  6810,  1470,  660, 15},
+    Posto{"Command11",   120,  7560,  1470,  660, 15},
+    Posto{"Command12",  1665,  7560,  1470,  660, 15},
+    Posto{"Command1",   3210,  7560,  1470,  660, 13},
+    Posto{"Text7",       120,  8310,  2220,  660},
+    Posto{"Command13",  2460,  8310,  2220,  660},
+    Posto{"Label4",      120,  9030,  2250,  240},
+};
+// clang-format on
+
+// The box the coin slots of voci take together: the heap drawn in its area.
+struct Riquadro {
+    int sinistra, alto, larghezza, altezza;
+};
+constexpr Riquadro riquadroMonete()
+{
+    int sinistra = larghezzaFinestra, alto = altezzaFinestra, destra = 0, basso = 0;
+    for (const auto &v : voci)
+        if (v.tipo == immagine) {
+            sinistra = std::min(sinistra, v.sinistra);
+            alto = std::min(alto, v.alto);
+            destra = std::max(destra, v.sinistra + v.larghezza);
+            basso = std::max(basso, v.alto + v.altezza);
+        }
+    return {sinistra, alto, destra - sinistra, basso - alto};
+}
+
+constexpr std::size_t postoVerticale(std::string_view nome)
+{
+    std::size_t i = 0;
+    while (i < verticale.size() && std::string_view(verticale[i].nome) != nome)
+        ++i;
+    return i;
+}
+
+// Upright, every control the page shows has one place, and the heap one
+// area; each place names one of them; all lie inside the window and none on
+// another; every button takes a finger.
+constexpr bool verticaleCompleta()
+{
+    for (const auto &v : voci) {
+        const bool mostrato = v.tipo != immagine && std::string_view(v.nome) != nome(Controllo::Text1);
+        if (mostrato != (postoVerticale(v.nome) < verticale.size()))
+            return false;
+    }
+    for (std::size_t i = 0; i < verticale.size(); ++i) {
+        const Posto &p = verticale[i];
+        if (std::string_view(p.nome) != mucchio && posizione(p.nome) == voci.size())
+            return false;
+        if (postoVerticale(p.nome) != i)
+            return false;
+        if (p.sinistra < 0 || p.alto < 0 || p.larghezza <= 0 || p.altezza <= 0 ||
+            p.sinistra + p.larghezza > larghezzaVerticale || p.alto + p.altezza > altezzaVerticale)
+            return false;
+        if (posizione(p.nome) < voci.size() && voci[posizione(p.nome)].tipo == pulsante &&
+            (pixel(p.larghezza) < latoDito || pixel(p.altezza) < latoDito))
+            return false;
+        for (std::size_t k = 0; k < i; ++k) {
+            const Posto &q = verticale[k];
+            if (p.sinistra < q.sinistra + q.larghezza && q.sinistra < p.sinistra + p.larghezza &&
+                p.alto < q.alto + q.altezza && q.alto < p.alto + p.altezza)
+                return false;
+        }
+    }
+    return postoVerticale(mucchio) < verticale.size();
+}
+static_assert(verticaleCompleta());
 
 // Tab order over the controls that can take the focus; hidden or disabled
 // ones are skipped as they come. The focus starts on "9".

@@ -1,5 +1,7 @@
 #include "elenco.h"
 
+#include "esercizio.h"
+
 namespace soldelle {
 
 std::string valoreDetto(const Taglio &taglio)
@@ -14,15 +16,15 @@ std::string valoreDetto(const Taglio &taglio)
 std::string elencoMonete(const Pezzi &pezzi)
 {
     std::string elenco;
-    for (int indice = 1; indice <= 8; ++indice) {
-        const int quante = pezzi[indice];
+    for (int indice = 1; const auto &taglio : tagli) {
+        const int quante = pezzi[indice++];
         if (quante == 0)
             continue;
         if (!elenco.empty())
             elenco += ", ";
         // "una moneta": the digit would be read as the masculine "uno".
         elenco += quante == 1 ? std::string("una moneta da ") : std::to_string(quante) + " monete da ";
-        elenco += valoreDetto(tagli[static_cast<std::size_t>(indice - 1)]);
+        elenco += valoreDetto(taglio);
     }
     if (elenco.empty())
         return "Nessuna moneta";
@@ -48,6 +50,15 @@ std::string letturaRisposta(std::string_view risposta)
         }
     }
     return lettura;
+}
+
+std::string letturaGiudizio(int esatte, int risposte)
+{
+    // Feminine like "risposta": the digit 1 would be read as "uno".
+    const std::string quante = esatte == 0   ? "nessuna esatta"
+                               : esatte == 1 ? "una esatta"
+                                             : std::to_string(esatte) + " esatte";
+    return std::string(giudizioPer(esatte)) + ", " + quante + " su " + std::to_string(risposte);
 }
 
 } // namespace soldelle

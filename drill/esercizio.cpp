@@ -129,11 +129,11 @@ void Esercizio::nuovaEstrazione()
 
 void Esercizio::mostraPezzi()
 {
-    for (int indice = 1; indice <= 8; ++indice) {
-        const auto &taglio = tagli[static_cast<std::size_t>(indice - 1)];
-        if (pezzi_[indice] >= 1)
+    for (int indice = 1; const auto &taglio : tagli) {
+        const int quanti = pezzi_[indice++];
+        if (quanti >= 1)
             finestra.mostra(taglio.primo, true);
-        if (pezzi_[indice] >= 2)
+        if (quanti >= 2)
             finestra.mostra(taglio.secondo, true);
     }
 }

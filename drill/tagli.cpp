@@ -34,23 +34,25 @@ Pezzi estrai(Caso &caso)
 {
     caso.semina();
     Pezzi pezzi;
-    for (int indice = 1; indice <= 8; ++indice)
+    // One value of the draw for each coin, in the table's order.
+    for (int indice = 1; indice <= static_cast<int>(tagli.size()); ++indice)
         pezzi[indice] = static_cast<std::int16_t>(quantiPer(caso.uniforme()));
     return pezzi;
 }
 
 double totale(const Pezzi &pezzi)
 {
-    // The whole-euro coins, first in the table, are summed as integers and
-    // the cents added one denomination at a time; the text of the amount
-    // relies on this order.
+    // The whole-euro coins are summed as integers first, and the cents added
+    // to them one denomination at a time in the table's order; the text of
+    // the amount relies on this order.
     int euro = 0;
-    int indice = 1;
-    for (; indice <= 8 && tagli[static_cast<std::size_t>(indice - 1)].centesimi % 100 == 0; ++indice)
-        euro += pezzi[indice] * tagli[static_cast<std::size_t>(indice - 1)].centesimi / 100;
+    for (int indice = 1; const auto &taglio : tagli)
+        if (const int quanti = pezzi[indice++]; taglio.centesimi % 100 == 0)
+            euro += quanti * taglio.centesimi / 100;
     double somma = euro;
-    for (; indice <= 8; ++indice)
-        somma += pezzi[indice] * tagli[static_cast<std::size_t>(indice - 1)].valore();
+    for (int indice = 1; const auto &taglio : tagli)
+        if (const int quanti = pezzi[indice++]; taglio.centesimi % 100 != 0)
+            somma += quanti * taglio.valore();
     return somma;
 }
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Sums up the benchmark's runs and writes the figures into the page.
+"""Sums up the benchmark's runs and writes the whole performance page.
 
 Usage: bench-report.py FOLDER PAGE
 
@@ -14,17 +14,19 @@ FOLDER holds what scripts/bench.sh collected, every file a list of
                   of a few thousand, typed in turn into three windows
   ingrandisci     resizes to 1920x1080 and back, Soldelle and an empty window
   macchina        what the figures were measured on
-The figures replace what lies between the two marker lines of PAGE; the
-rest of the page (how to read the figures, what each change gained, advice)
-is written by hand and left as it is.
+PAGE is written anew: the figures, and the fixed text below on how they are
+taken and what to look at when one is missed. Only the web page's figures,
+between the web markers, are carried over from the old PAGE, as
+tests/web/banco.mjs writes them there after this script (scripts/bench-web.sh).
 """
 
 import os
 import statistics
 import sys
 
-INIZIO = "<!-- figures: written by make bench from here -->"
-FINE = "<!-- figures: to here -->"
+# The web page's figures, written between these lines by tests/web/banco.mjs.
+INIZIO_WEB = "<!-- web figures: written by make bench from here -->"
+FINE_WEB = "<!-- web figures: to here -->"
 
 # The aims (obiettivi), judged on the figures as printed.
 OBIETTIVO_TESTO = 1.05  # first frame, Soldelle / plainest text window
@@ -33,6 +35,134 @@ OBIETTIVO_PAUSA = 2.0  # % of CPU during one feedback pause
 OBIETTIVO_TASTO = 16.0  # ms from a keypad click to the repainted display
 OBIETTIVO_CRESCITA = 16.0  # ms a resize to 1920x1080 costs over an empty window's
 OBIETTIVO_ULTIMO = 1.2  # the last of a few thousand keys / the first
+
+
+# The page's fixed text, written around the figures on every run.
+TESTA = """\
+# Performance
+
+`make bench` writes this whole page. It builds the programs in `bench/` in
+Release, runs them in a private Xvfb on Qt's xcb platform
+(`scripts/bench.sh`) and sums them up (`scripts/bench-report.py`); then it
+times the web page in headless Chromium (`scripts/bench-web.sh`,
+`tests/web/banco.mjs`). The text around the figures is kept in
+`scripts/bench-report.py`: change it there. Earlier figures, and what each
+change to the program gained, are in the history of this file in git.
+"""
+
+COME = """\
+## How they are taken
+
+### The window
+
+- **Three windows, one harness.** `banco vuota` is an empty QWidget of the
+  window's size and title; `banco testo` is the plainest window that shows
+  text, one label with the instruction in its bold italic face (the family
+  the real window ends up with, asked for directly) and one "Ok" button in
+  the default font, same size; `banco soldelle` is the real `Form1`,
+  started as the program starts it (the font configuration read on a
+  thread of its own while the application starts). One executable, so all
+  three load the same libraries.
+- **First frame.** The instant the first paint pass of the window is over
+  and flushed to the X server: the first paint event only starts the pass,
+  so the harness reads the clock in a call queued from it. `cronometro`
+  reads the same monotonic clock just before it forks and execs the
+  harness, so the figure runs from exec to the first frame, with the
+  loading of the libraries. The harness then tears the window and the
+  application down as the program does; the exit time is shown, but it is
+  not a figure.
+- **Interleaved rounds.** Each round starts each window once, as a separate
+  process; the rounds go through the six orders of the three windows in
+  turn (`BENCH_GIRI` rounds, 60 by default and at least 30, after three
+  uncounted warm-ups), so that each window goes first, second and last
+  equally often and follows each other window equally often: a run depends
+  on the one before it.
+- **Ratios within a round.** The three runs of a round share the machine's
+  load of that moment, so the ratios and the memory difference are taken
+  round by round; the page gives their median and quartiles.
+- **A server of its own.** Each run is the only client of the private
+  Xvfb, which resets itself when its last client leaves: the next run's
+  first connection waits for that reset, in its "QApplication" phase. All
+  the windows pay it alike; on a desktop, where the window manager stays
+  connected, nobody does.
+- **The early reading's pairs.** After the rounds, the real window starts
+  in pairs, one run with its font reading on a thread and one with it in
+  line (the path taken when it is started with startup notification,
+  `DESKTOP_STARTUP_ID`), the order alternating from pair to pair, with a
+  client holding the server as a window manager would; the ratio is taken
+  pair by pair.
+- **Peak memory** is the peak resident set of the whole process from
+  `wait4`.
+- **First-use costs.** `banco costi` starts the real window's parts one at
+  a time in one process, each warming up what the next would otherwise
+  pay: the font configuration, the rest of the font database, the first
+  window, a second window.
+- **Pause.** `banco pausa` answers wrongly five times and reads the
+  process's CPU time (every thread) and the wall time across each real
+  1.5 s feedback pause.
+- **Keypad click.** `banco tasto` times 200 clicks on the digit keys, each
+  from the click to the end of the entry display's repaint, clearing the
+  entry each time it is full. The clicks are made inside the program, not
+  through the X server, so the figure is the window's own.
+- **Keys.** `banco tasti` types into three windows side by side and times,
+  in turn within each round, the first key into an empty entry, the key
+  that fills it, and one more after 3000 keys; each time runs from the
+  click to the end of the events it queued, with the display repainted and
+  the frame sent when the key went in, which is then taken back. Every key
+  is followed by the same short idle. The aim is on the program's CPU time
+  (every thread, the toolkit's X event reader included); the time to the
+  end of the key's work, which also holds the waits for the X server, is
+  shown beside it.
+- **Growing.** `banco ingrandisci` resizes the real window and an empty
+  one, interleaved, to 1920×1080 and back, each time until the frame of the
+  new size has been painted and sent. The first growth also decodes the
+  larger coin pictures, and is shown apart.
+- The machine may be shared: with other work running, the quartiles of the
+  start-up ratios spread by about ±0.1, and the median moves by a few
+  hundredths from run to run. Judge a change by the median over many
+  rounds, and run again when the spread is wide.
+
+### The web page
+
+`scripts/bench-web.sh` builds the page and its floor, a page with the same
+HTML, CSS and inlined coins, five of them showing, and no code at all,
+written by the same generator from the layout table. `tests/web/banco.mjs`
+opens both from `file://` in fresh browser contexts of one headless
+Chromium, in alternating order (`BENCH_GIRI_WEB` rounds, 60 by default and
+at least 30, after three uncounted warm-ups); a script injected before the
+page's own watches every animation frame and notes the first one with a
+coin on it, in milliseconds since the navigation started. The ratio is
+taken round by round.
+"""
+
+MANCATO = """\
+## When a figure is missed
+
+- **Start-up.** First run `make bench` again on a quieter machine: the
+  spread is wide when other work runs. If the miss stays, compare
+  "Building the window" with the plainest text window's: each new size,
+  weight or family in the layout costs a face and a fontconfig match, each
+  widget a little. If Soldelle's "QApplication" phase is much longer than
+  the plainest text window's, the early reading of the font configuration
+  outlasts the application's start: a large fontconfig setup, or one core
+  shared with other work. A stale or missing fontconfig cache (`fc-cache
+  -f` rebuilds it) slows both windows alike.
+- **Memory.** Fonts and the image data are mapped files and FreeType faces;
+  compare the faces the window asks for before suspecting the widgets.
+- **Pause.** Something keeps waking the event loop during the pause (a
+  repeating timer, a repaint loop) where it should sleep until the
+  single-shot timer of `Pausa` fires.
+- **Last key / first.** The last of the keys goes into a full entry and is
+  ignored: if it costs more than the first, something still measures or
+  lays out the whole entry text for a key that changes nothing.
+- **Keypad click.** Look at what a digit's repaint paints besides the entry
+  display: the whole window repaints when a child is raised or shown.
+- **The web page.** What the page takes beyond its floor is its own
+  script: the WebAssembly's decoding and compile, and `main` (the
+  handlers, the drill's first turn, the coins shown). Look there first.
+- Xvfb renders in software with no window manager or compositor; on a
+  desktop every window also waits for the window manager to map it.
+"""
 
 
 def leggi(percorso):
@@ -207,14 +337,22 @@ def main():
     w(f"The first growth also decodes the larger coin pictures: "
       f"{numero(crescite, 'ingrandisci.prima'):.1f} ms, once.")
 
-    with open(pagina) as f:
-        testo = f.read()
-    if INIZIO not in testo or FINE not in testo:
-        sys.exit(f"bench-report: {pagina} lacks the marker lines {INIZIO!r} and {FINE!r}")
-    prima, resto = testo.split(INIZIO, 1)
-    dopo = resto.split(FINE, 1)[1]
+    # The web page's figures stay as the last run of banco.mjs wrote them.
+    web = "Not measured yet: `make bench` writes them here."
+    if os.path.exists(pagina):
+        with open(pagina) as f:
+            vecchio = f.read()
+        if INIZIO_WEB in vecchio and FINE_WEB in vecchio.split(INIZIO_WEB, 1)[1]:
+            web = vecchio.split(INIZIO_WEB, 1)[1].split(FINE_WEB, 1)[0].strip("\n")
+    parti = [
+        TESTA,
+        "## The window's figures\n\n" + "\n".join(righe) + "\n",
+        "## The web page's figures\n\n" + INIZIO_WEB + "\n" + web + "\n" + FINE_WEB + "\n",
+        COME,
+        MANCATO,
+    ]
     with open(pagina, "w") as f:
-        f.write(prima + INIZIO + "\n" + "\n".join(righe) + "\n" + FINE + dopo)
+        f.write("\n".join(parti))
     print(f"bench: first frame {sul_testo[1]:.3f}x the plainest text window "
           f"({sul_testo[0]:.3f}-{sul_testo[2]:.3f}), {sul_vuoto[1]:.3f}x the empty window; "
           f"reading in line {in_linea[1]:.3f}x on its thread; memory {memoria[1]:+.2f} MiB; pause {max(quota):.2f} %; click {max(disegno):.2f} ms max; "

@@ -1,36 +1,83 @@
 #!/usr/bin/env bash
-# Installs, on Debian or Ubuntu, whatever the build, the tests, the package
-# check and the screenshots need and is not there yet. Safe to run again: it
-# installs nothing when everything is present.
+# Installs, on Debian or Ubuntu, what a command needs and is not there yet,
+# and nothing more. Usage: install-deps.sh [WHAT...], each WHAT one of
+#
+#   build    the program itself (make run, make install)
+#   web      the build and emscripten, for the web page (make web)
+#   test     the web page and all that the tests drive: virtual X, the
+#            screen reader's interface, the browsers, the picture generator
+#   package  the build and the Debian package's tools (make package)
+#   orca     the build and the screen reader, to listen to (make orca)
+#   ci       all of the above
+#
+# With none, build. Safe to run again: it installs nothing when everything
+# is present.
 set -euo pipefail
 source "$(dirname "$0")/pacchetti.sh"
 
-pacchetti=(
-    g++ make cmake pkg-config
-    locales
+build=(
+    g++ make cmake pkg-config dpkg-dev
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-    libgif-dev libfontconfig-dev libxau-dev
-    fonts-liberation fonts-dejavu-core
-    clang-format
-    xvfb xauth xdotool imagemagick x11-utils python3
-    dpkg-dev desktop-file-utils appstream
-    dbus at-spi2-core python3-pyatspi python3-gi
-    espeak-ng orca speech-dispatcher speech-dispatcher-espeak-ng speech-dispatcher-audio-plugins
-    lintian devscripts binutils
-    emscripten chromium
+    libfontconfig-dev libxau-dev libxcb1-dev
+    fonts-liberation
 )
+web=(emscripten imagemagick)
 # The web page's tests run in node; a node from elsewhere (NodeSource, nvm)
 # serves as well as Debian's, whose own npm would conflict with it.
-command -v node >/dev/null || pacchetti+=(nodejs)
-command -v npm >/dev/null || pacchetti+=(npm)
+nodo=()
+command -v node >/dev/null || nodo+=(nodejs)
+command -v npm >/dev/null || nodo+=(npm)
+test=(
+    "${web[@]}" "${nodo[@]}"
+    locales fonts-dejavu-core libgif-dev espeak-ng
+    xvfb xauth xdotool imagemagick x11-utils python3
+    desktop-file-utils appstream groff-base
+    dbus at-spi2-core python3-pyatspi python3-gi
+    chromium firefox-esr webkit2gtk-driver
+)
+package=(dpkg-dev lintian devscripts binutils desktop-file-utils appstream xvfb xauth x11-utils)
+orca=(
+    xvfb xauth xdotool x11-utils dbus at-spi2-core python3-pyatspi python3-gi
+    orca speech-dispatcher speech-dispatcher-espeak-ng speech-dispatcher-audio-plugins espeak-ng
+)
+ci=(clang-format "${test[@]}" "${package[@]}" "${orca[@]}")
+
+[ $# -gt 0 ] || set -- build
+pacchetti=("${build[@]}")
+perNode=false
+for cosa in "$@"; do
+    case $cosa in
+    build) ;;
+    web) pacchetti+=("${web[@]}") ;;
+    test)
+        pacchetti+=("${test[@]}")
+        perNode=true
+        ;;
+    ci)
+        pacchetti+=("${ci[@]}")
+        perNode=true
+        ;;
+    package) pacchetti+=("${package[@]}") ;;
+    orca) pacchetti+=("${orca[@]}") ;;
+    *)
+        echo "install-deps: unknown WHAT \"$cosa\" (build, web, test, package, orca, ci)" >&2
+        exit 2
+        ;;
+    esac
+done
 
 installaMancanti install-deps "${pacchetti[@]}"
 
 # The browser tests' node packages, exactly as the lock file pins them; no
-# browser is downloaded, the tests drive /usr/bin/chromium.
+# browser is downloaded, the tests drive the system's browsers.
 prove="$(dirname "$0")/../tests/web"
-if [ ! -f "$prove/node_modules/.package-lock.json" ] ||
-    [ "$prove/package-lock.json" -nt "$prove/node_modules/.package-lock.json" ]; then
-    echo "install-deps: npm ci in tests/web"
-    (cd "$prove" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+if $perNode && { [ ! -f "$prove/node_modules/.package-lock.json" ] ||
+    [ "$prove/package-lock.json" -nt "$prove/node_modules/.package-lock.json" ]; }; then
+    log=$(registro install-deps)
+    echo "install-deps: npm ci in tests/web; log in $log"
+    if ! (cd "$prove" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund) >>"$log" 2>&1; then
+        cat "$log" >&2
+        echo "install-deps: npm ci failed; its log is $log" >&2
+        exit 1
+    fi
 fi

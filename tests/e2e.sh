@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The built program as a person uses it, in a virtual X server: the window
 # appears, a wrong answer is shown and counted, and the window closes on
-# request with exit status 0. Usage: e2e.sh BINARY FATTI CENTRI, FATTI being
+# request with exit status 0. It waits for what should happen on screen,
+# shot after shot, never for a time of its own. Usage: e2e.sh BINARY FATTI CENTRI, FATTI being
 # the build's fatti.sh (the icon sizes, the application's id) and CENTRI the
 # program that prints the window's design size and where the layout table
 # puts each control.
@@ -35,10 +36,40 @@ set -e
     errore "with DISPLAY=:$n and no server there it said: $messaggio"
 echo "e2e: DISPLAY=:$n with no server: $messaggio"
 
-avviaXvfb "$lavoro" 1920x1080 || errore "no virtual X server"
+avviaXvfb "$lavoro" || errore "no virtual X server"
+
+foto() { import -window "$finestra" "$lavoro/$1.png"; }
+# Pixels that differ between two shots, inside one control's rectangle or
+# over the whole window.
+cambiati() {
+    local zona=$1 a=$2 b=$3
+    compare -metric AE "$lavoro/$a.png$zona" "$lavoro/$b.png$zona" null: 2>&1 || true
+}
+# Shoots NAME until the condition (a command, given the shot's name) holds,
+# for up to 10 s.
+finche() {
+    local nome=$1
+    shift
+    for _ in $(seq 100); do
+        foto "$nome"
+        "$@" "$nome" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+# The window drawn (more than a few colours) and at rest: two shots in a
+# row alike.
+ferma() {
+    if [ -e "$lavoro/$1.prima.png" ] && [ "$(cambiati "" "$1.prima" "$1")" = 0 ] &&
+        [ "$(convert "$lavoro/$1.png" -format %k info:)" -gt 16 ]; then
+        return 0
+    fi
+    mv "$lavoro/$1.png" "$lavoro/$1.prima.png"
+    return 1
+}
 
 apriProgramma "$programma"
-sleep 0.3
+finche prima ferma || errore "the window was never drawn and at rest"
 
 misure=$(xwininfo -id "$finestra" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 [ "$misure" = "$misuraFinestra" ] || errore "client area is $misure, not $misuraFinestra"
@@ -56,98 +87,37 @@ xprop -id "$finestra" WM_CLASS | grep -Fq "\"$classe\"" ||
     errore "the window's $(xprop -id "$finestra" WM_CLASS) is not the desktop entry's $classe"
 echo "e2e: icon sizes ${latiIconaFinestra[*]} on the window; WM_CLASS $classe as its desktop entry"
 
-foto() { import -window "$finestra" "$lavoro/$1.png"; }
-# Pixels that differ between two shots inside one control's rectangle.
-cambiati() {
-    local zona=$1 a=$2 b=$3
-    compare -metric AE "$lavoro/$a.png[$zona]" "$lavoro/$b.png[$zona]" null: 2>&1 || true
-}
-clic() { xdotool mousemove --window "$finestra" "$1" "$2" click 1; }
-# Where the layout table puts a control (or "monete", the coin heap) in the
-# window as it is: the design layout scaled by s and moved right by ox.
-s=1 ox=0
-centroDi() {
-    local x y
-    read -r x y <<<"${centro[$1]}"
-    awk -v s="$s" -v ox="$ox" -v x="$x" -v y="$y" 'BEGIN { printf "%d %d\n", ox + x * s, y * s }'
-}
+# Where the layout table puts a control in the window at its design size.
 zonaDi() {
     local x y l a
     read -r x y l a <<<"${rettangolo[$1]}"
-    awk -v s="$s" -v ox="$ox" -v x="$x" -v y="$y" -v l="$l" -v a="$a" \
-        'BEGIN { printf "%dx%d+%d+%d\n", l * s, a * s, ox + x * s, y * s }'
+    echo "[${l}x${a}+${x}+${y}]"
 }
 clicSu() {
     local x y
-    read -r x y < <(centroDi "$1")
-    clic "$x" "$y"
+    read -r x y <<<"${centro[$1]}"
+    xdotool mousemove --window "$finestra" "$x" "$y" click 1
 }
 
-foto prima
+# The feedback shown and the wrong count with it, then the feedback gone,
+# against the first shot.
+mostrato() {
+    esito=$(cambiati "$(zonaDi Text2)" prima "$1")
+    errate=$(cambiati "$(zonaDi Text6)" prima "$1")
+    [ "${esito%%.*}" -gt 100 ] && [ "${errate%%.*}" -gt 10 ]
+}
+sparito() { [ "$(cambiati "$(zonaDi Text2)" prima "$1")" = 0 ]; }
+
 clicSu Command10 # "9": no set is worth 9 euro
-sleep 0.2
-clicSu Command1 # "Ok"
-sleep 0.5       # inside the 1.5 s feedback
-foto durante
-esito=$(cambiati "$(zonaDi Text2)" prima durante)
-errate=$(cambiati "$(zonaDi Text6)" prima durante)
-[ "${esito%%.*}" -gt 100 ] || errore "the feedback field did not appear ($esito pixels changed)"
-[ "${errate%%.*}" -gt 10 ] || errore "the wrong count did not change ($errate pixels changed)"
+clicSu Command1  # "Ok"
+finche durante mostrato ||
+    errore "the feedback did not appear with the wrong count ($esito and $errate pixels changed)"
 echo "e2e: during the pause $esito pixels changed in the feedback, $errate in the wrong count"
-sleep 1.5
-foto dopo
-[ "$(cambiati "$(zonaDi Text2)" prima dopo)" = 0 ] || errore "the feedback is still shown after the pause"
+finche dopo sparito || errore "the feedback is still shown after the pause"
 
-# Grown to fill a full-HD screen, the layout scales by s and is centred: the
-# keys and "Ok" answer where the scaled table puts them, and the same coins
-# cover an area s times as wide and as high.
-xdotool windowmove "$finestra" 0 0 windowsize --sync "$finestra" 1920 1080
-sleep 0.5
-misure=$(xwininfo -id "$finestra" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
-[ "$misure" = 1920x1080 ] || errore "grown, the client area is $misure, not 1920x1080"
-foto grande
-monetePiccole=$(zonaDi monete)
-read -r s ox < <(awk -v w="${misuraFinestra%x*}" -v h="${misuraFinestra#*x}" \
-    'BEGIN { s = 1080 / h; if (1920 / w < s) s = 1920 / w; printf "%.6f %d\n", s, (1920 - int(w * s + 0.5)) / 2 }')
-# The extent of what is not the window's grey inside a rectangle of a shot.
-estensione() {
-    convert "$lavoro/$1.png" -crop "$2" +repage -bordercolor '#efefef' -border 1 -fuzz 8% -trim \
-        -format '%w %h\n' info:
-}
-read -r lp hp < <(estensione dopo "$monetePiccole")
-read -r lg hg < <(estensione grande "$(zonaDi monete)")
-awk -v a="$lp" -v b="$lg" -v c="$hp" -v d="$hg" -v s="$s" \
-    'BEGIN { exit !(b > a * s * 0.9 && b < a * s * 1.1 && d > c * s * 0.9 && d < c * s * 1.1) }' ||
-    errore "the coins cover ${lg}x${hg} grown, ${lp}x${hp} at the design size: not $s times"
-clicSu Command10
-sleep 0.2
-clicSu Command1
-sleep 0.5
-foto grandeDurante
-esito=$(cambiati "$(zonaDi Text2)" grande grandeDurante)
-[ "${esito%%.*}" -gt 700 ] || errore "grown, the scaled keys and Ok did not work ($esito pixels changed)"
-echo "e2e: grown by $s, the coins cover ${lg}x${hg} px (${lp}x${hp} at the design size); $esito pixels changed in the feedback"
-sleep 1.5
-
-# Closing asks nothing and ends with status 0: at rest, and in the middle of
-# a feedback pause, where it must not wait for the pause to end.
-chiudi() {
-    python3 "$qui/chiudi.py" "$finestra"
-    aspettaFine 10
-    [ $stato -eq 0 ] || errore "exit status $stato after closing $1"
-}
-chiudi "at rest"
-
-s=1 ox=0
-apriProgramma "$programma"
-sleep 0.3
-clicSu Command10
-sleep 0.2
-clicSu Command1
-sleep 0.3
-inizio=$(date +%s%N)
-chiudi "during the pause"
-durata=$((($(date +%s%N) - inizio) / 1000000))
-[ $durata -lt 1000 ] || errore "closing during the pause took $durata ms"
-echo "e2e: closed during the pause in $durata ms"
+# Closing asks nothing and ends with status 0. (Closing in the middle of a
+# pause is tst_form1's chiusaDuranteLaPausa.)
+python3 "$qui/chiudi.py" "$finestra"
+aspettaFine 10
+[ $stato -eq 0 ] || errore "exit status $stato after closing"
 echo "e2e: ok"

@@ -71,6 +71,15 @@ public:
 
 using Serie = std::array<int, 8>;
 
+// The counts of a set written in the coin table's order.
+inline Pezzi pezziDi(const Serie &serie)
+{
+    Pezzi pezzi;
+    for (int indice = 1; const int quanti : serie)
+        pezzi[indice++] = static_cast<std::int16_t>(quanti);
+    return pezzi;
+}
+
 // Hands out the given sets in turn, over and over.
 class CasoFisso final : public Caso {
 public:

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace soldelle::prova {
@@ -101,11 +102,11 @@ inline QStringList moneteVisibili(const Form1 &f)
 inline QStringList moneteAttese(const Esercizio &e)
 {
     QStringList nomi;
-    for (int k = 1; k <= 8; ++k) {
-        const auto &taglio = tagli[std::size_t(k - 1)];
-        if (e.pezzi()[k] >= 1)
+    for (int indice = 1; const auto &taglio : tagli) {
+        const int quanti = e.pezzi()[indice++];
+        if (quanti >= 1)
             nomi << nomeDi(taglio.primo);
-        if (e.pezzi()[k] >= 2)
+        if (quanti >= 2)
             nomi << nomeDi(taglio.secondo);
     }
     nomi.sort();
@@ -178,15 +179,16 @@ inline QString immaginiSbagliate(const Form1 &f)
     return false;
 }
 
-// The window shown on screen, with its pause shortened unless asked, and its
-// coins drawn from the clock unless given. A test checks esposta before it
-// relies on the window being on screen.
+// The window shown on screen, with its pause shortened unless asked (none
+// keeps the window's own), and its coins drawn from the clock unless given.
+// A test checks esposta before it relies on the window being on screen.
 struct Aperta {
-    explicit Aperta(std::chrono::milliseconds pausa = std::chrono::milliseconds(1),
+    explicit Aperta(std::optional<std::chrono::milliseconds> pausa = std::chrono::milliseconds(1),
                     std::unique_ptr<Caso> caso = std::make_unique<CasoOrologio>())
         : f(std::move(caso))
     {
-        f.impostaDurataPausa(pausa);
+        if (pausa)
+            f.impostaDurataPausa(*pausa);
         f.show();
         esposta = QTest::qWaitForWindowExposed(&f);
     }

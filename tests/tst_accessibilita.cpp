@@ -262,7 +262,8 @@ private slots:
         auto *esito = QAccessible::queryAccessibleInterface(w.f.findChild<QLineEdit *>("Text2"));
         const auto durante = [&](const QString &risposta) {
             QString detto;
-            QTimer::singleShot(30, &w.f, [&] {
+            // Started before "Ok", a zero timer fires in the pause "Ok" begins.
+            QTimer::singleShot(0, &w.f, [&] {
                 if (esito->role() == QAccessible::Notification && !esito->state().invisible)
                     detto = esito->text(QAccessible::Name);
             });
@@ -370,8 +371,8 @@ private slots:
                 QVERIFY(rispondi(w.f, conVirgola(w.f)));
             const auto nodi = albero(w.f);
             QStringList offerte, mostrate, attese;
-            for (int k = 1; k <= 8; ++k) {
-                const auto &taglio = tagli[std::size_t(k - 1)];
+            for (int indice = 1; const auto &taglio : tagli) {
+                const int quanti = w.f.esercizio().pezzi()[indice++];
                 const auto accessibile =
                     QStringLiteral("Moneta da %1").arg(QString::fromStdString(valoreDetto(taglio)));
                 const Controllo posti[] = {taglio.primo, taglio.secondo};
@@ -390,7 +391,7 @@ private slots:
                         offerte << nome;
                     if (immagine->isVisible())
                         mostrate << nome;
-                    if (w.f.esercizio().pezzi()[k] > n)
+                    if (quanti > n)
                         attese << nome;
                 }
             }

@@ -4,7 +4,9 @@
 #include "caratteri.h"
 #include "finestravera.h"
 
+#include <QApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -120,8 +122,9 @@ private slots:
                                                   .arg(limite)));
     }
 
-    // Keys held far past the limit: the display keeps the twelve characters
-    // at a size that reads, not a line of one-pixel digits.
+    // A key held far past the limit, repeated as a keyboard repeats it: the
+    // display keeps the twelve characters at a size that reads, not a line
+    // of one-pixel digits.
     void rispostaLungaLeggibile()
     {
         Aperta w;
@@ -129,8 +132,10 @@ private slots:
         QVERIFY(display);
         QTest::keyClick(&w.f, '8');
         const int piena = display->font().pixelSize();
-        for (int i = 0; i < 500; ++i)
-            QTest::keyClick(&w.f, '8');
+        for (int i = 0; i < 500; ++i) {
+            QKeyEvent ripetuto(QEvent::KeyPress, Qt::Key_8, Qt::NoModifier, QStringLiteral("8"), true);
+            QApplication::sendEvent(&w.f, &ripetuto);
+        }
         QCOMPARE(display->text(), QString(int(lunghezzaMassima), '8'));
         QVERIFY2(
             display->font().pixelSize() * 2 >= piena,

@@ -1,6 +1,5 @@
 // The turn cycle and the judging of answers, driven through a recording fake
 // of the window.
-#include "elenco.h"
 #include "finestrafinta.h"
 
 #include <QtTest>
@@ -25,14 +24,14 @@ struct Banco {
         esercizio = std::make_unique<Esercizio>(finestra, std::move(separatore), std::move(fisso));
         esercizio->nuovoTurno();
     }
-    void scrivi(const std::string &tasti)
+    void batti(const std::string &tasti)
     {
         for (const char c : tasti)
             esercizio->digita(c);
     }
     void rispondi(const std::string &tasti)
     {
-        scrivi(tasti);
+        batti(tasti);
         esercizio->verifica();
     }
     void rispondiGiusto() { rispondi(finestra.leggi(C::Text1)); }
@@ -47,11 +46,12 @@ struct Banco {
 std::set<Controllo> immaginiPer(const Serie &serie)
 {
     std::set<Controllo> attese;
-    for (std::size_t k = 0; k < 8; ++k) {
-        if (serie[k] >= 1)
-            attese.insert(tagli[k].primo);
-        if (serie[k] >= 2)
-            attese.insert(tagli[k].secondo);
+    for (std::size_t posto = 0; const auto &taglio : tagli) {
+        const int quanti = serie[posto++];
+        if (quanti >= 1)
+            attese.insert(taglio.primo);
+        if (quanti >= 2)
+            attese.insert(taglio.secondo);
     }
     return attese;
 }
@@ -98,10 +98,10 @@ private slots:
     void tasti()
     {
         Banco banco;
-        banco.scrivi("2,5");
+        banco.batti("2,5");
         QCOMPARE(banco.testo(C::Text3), "2,5");
         QCOMPARE(banco.esercizio->risposta(), "2,5");
-        banco.scrivi(",,0");
+        banco.batti(",,0");
         QCOMPARE(banco.testo(C::Text3), "2,5,,0");
     }
 
@@ -143,44 +143,20 @@ private slots:
         Banco banco;
         banco.esercizio->cancella(); // nothing typed: nothing to take back
         QCOMPARE(banco.testo(C::Text3), "");
-        banco.scrivi("37");
+        banco.batti("37");
         banco.esercizio->cancella();
         QCOMPARE(banco.testo(C::Text3), "3");
         QCOMPARE(banco.esercizio->risposta(), "3");
         banco.esercizio->verifica();
         QCOMPARE(banco.esercizio->esatte(), 1);
 
-        banco.scrivi("2,");
+        banco.batti("2,");
         banco.esercizio->svuota();
         QCOMPARE(banco.testo(C::Text3), "");
         banco.esercizio->verifica(); // an emptied entry is no answer
         QCOMPARE(banco.finestra.pause, 1);
         banco.rispondi("2,5");
         QCOMPARE(banco.esercizio->esatte(), 2);
-    }
-
-    void elenco_data()
-    {
-        QTest::addColumn<Serie>("serie");
-        QTest::addColumn<QString>("detto");
-        QTest::newRow("nessuna") << nessuna << "Nessuna moneta";
-        QTest::newRow("una sola") << Serie{0, 0, 0, 0, 0, 0, 0, 1} << "Una moneta da un centesimo";
-        QTest::newRow("singolare e plurale")
-            << Serie{1, 0, 0, 0, 2, 0, 0, 0} << "Una moneta da 2 euro, 2 monete da 10 centesimi";
-        QTest::newRow("tutte")
-            << tutte
-            << "2 monete da 2 euro, 2 monete da un euro, 2 monete da 50 centesimi, "
-               "2 monete da 20 centesimi, 2 monete da 10 centesimi, 2 monete da 5 centesimi, "
-               "2 monete da 2 centesimi, 2 monete da un centesimo";
-    }
-    void elenco()
-    {
-        QFETCH(Serie, serie);
-        QFETCH(QString, detto);
-        Pezzi pezzi;
-        for (int k = 1; k <= 8; ++k)
-            pezzi[k] = std::int16_t(serie[std::size_t(k - 1)]);
-        QCOMPARE(QString::fromStdString(elencoMonete(pezzi)), detto);
     }
 
     void monetePerOgniSerie()
@@ -330,7 +306,7 @@ private slots:
         for (int n = 0; n < 10; ++n)
             banco.rispondiSbagliato();
         const auto atteso = banco.testo(C::Text1);
-        banco.scrivi("1");
+        banco.batti("1");
         QCOMPARE(banco.testo(C::Text3), "1"); // a fresh entry
         banco.esercizio->verifica();          // judged against the tenth set
         QCOMPARE(banco.testo(C::Text4), "12");
@@ -348,7 +324,7 @@ private slots:
         for (int n = 0; n < 10; ++n)
             banco.rispondiGiusto();
         QCOMPARE(banco.testo(C::Text7), "OTTIMO");
-        banco.scrivi("12"); // keys at the verdict
+        banco.batti("12"); // keys at the verdict
         banco.esercizio->ricomincia();
         QCOMPARE(banco.esercizio->turno(), 1);
         QCOMPARE(banco.testo(C::Text4), "1");
@@ -424,7 +400,7 @@ private slots:
         QCOMPARE(banco.esercizio->turno(), 2);
         QCOMPARE(banco.testo(C::Text3), "");
         QVERIFY(!banco.finestra.visibile(C::Text2));
-        banco.scrivi("2");
+        banco.batti("2");
         QCOMPARE(banco.testo(C::Text3), "2");
     }
 

@@ -13,14 +13,6 @@ using namespace soldelle::prova;
 
 namespace {
 
-Pezzi pezziDi(const Serie &serie)
-{
-    Pezzi pezzi;
-    for (int k = 1; k <= 8; ++k)
-        pezzi[k] = std::int16_t(serie[std::size_t(k - 1)]);
-    return pezzi;
-}
-
 // A drill over a fake window whose every set is the given one.
 struct Banco {
     explicit Banco(Serie serie = {1, 1, 0, 0, 0, 0, 0, 0})
@@ -28,7 +20,7 @@ struct Banco {
     {
         esercizio.nuovoTurno();
     }
-    void scrivi(const std::string &tasti)
+    void batti(const std::string &tasti)
     {
         for (const char c : tasti)
             esercizio.digita(c);
@@ -82,6 +74,12 @@ private slots:
         QTest::newRow("una dopo una")
             << Serie{0, 1, 0, 0, 0, 0, 1, 0} << "Una moneta da un euro, una moneta da 2 centesimi";
         QTest::newRow("nessuna") << Serie{} << "Nessuna moneta";
+        // Every coin, in the table's order.
+        QTest::newRow("tutte")
+            << Serie{2, 2, 2, 2, 2, 2, 2, 2}
+            << "2 monete da 2 euro, 2 monete da un euro, 2 monete da 50 centesimi, "
+               "2 monete da 20 centesimi, 2 monete da 10 centesimi, 2 monete da 5 centesimi, "
+               "2 monete da 2 centesimi, 2 monete da un centesimo";
     }
     void elenco()
     {
@@ -138,12 +136,28 @@ private slots:
         QCOMPARE(QString::fromStdString(letturaRisposta(risposta.toStdString())), detto);
     }
 
+    void giudizio_data()
+    {
+        QTest::addColumn<int>("esatte");
+        QTest::addColumn<QString>("detto");
+        QTest::newRow("tutte") << 10 << "OTTIMO, 10 esatte su 10";
+        QTest::newRow("nove") << 9 << "DISTINTO, 9 esatte su 10";
+        QTest::newRow("una") << 1 << "NON SUFFICIENTE, una esatta su 10";
+        QTest::newRow("nessuna") << 0 << "NON SUFFICIENTE, nessuna esatta su 10";
+    }
+    void giudizio()
+    {
+        QFETCH(int, esatte);
+        QFETCH(QString, detto);
+        QCOMPARE(QString::fromStdString(letturaGiudizio(esatte, 10)), detto);
+    }
+
     void rilettura()
     {
         // Each correction is read back once with what the entry now holds;
         // typing, answering and restarting are not.
         Banco banco;
-        banco.scrivi("12,");
+        banco.batti("12,");
         QVERIFY(banco.finestra.letture.empty());
         banco.esercizio.cancella();
         banco.esercizio.cancella();
@@ -160,11 +174,11 @@ private slots:
             banco.esercizio.cancella();
             banco.esercizio.svuota();
         };
-        banco.scrivi("3");
+        banco.batti("3");
         banco.esercizio.verifica();
         banco.finestra.durantePausa = nullptr;
         for (int n = 0; n < 9; ++n) {
-            banco.scrivi("99");
+            banco.batti("99");
             banco.esercizio.verifica();
         }
         banco.esercizio.ricomincia();
@@ -195,6 +209,8 @@ private slots:
             << QString::fromStdString(letturaRisposta("2,")) << QStringList{"d'ue v'i;@-*gola"};
         QTest::newRow("risposta vuota")
             << QString::fromStdString(letturaRisposta("")) << QStringList{"isp'osta vU'Ota"};
+        QTest::newRow("una esatta") << QString::fromStdString(letturaGiudizio(1, 10))
+                                    << QStringList{"Una_| ez'at:a"};
     }
     void pronuncia()
     {

@@ -1,7 +1,8 @@
 // The live window under 20,000 random clicks and key presses: after every
-// one, and during the feedback pauses, the fields, the coin pictures and the
-// drill's counts must still tell one story, and the process must stop
-// growing once warm.
+// one the fields, the coin pictures and the drill's counts must still tell
+// one story, and the process must stop growing once warm. What a press
+// inside the feedback pause does is tst_tastiera's duranteLaPausa (the
+// window) and tst_esercizio's (the drill).
 #include "finestravera.h"
 
 #include <QApplication>
@@ -132,9 +133,8 @@ private:
     void premi(QPushButton *p, const std::function<void()> &come = {});
     void tastoCasuale();
     void clicAltrove();
-    void durantePausa();
     void segnala(const QString &errore);
-    QString incoerenza(bool pausa) const;
+    QString incoerenza() const;
     void annota(const QString &clic);
 
     std::unique_ptr<Form1> f;
@@ -145,7 +145,6 @@ private:
     std::vector<QWidget *> altri; // every control but the buttons
     QPushButton *ok = nullptr, *ancora = nullptr, *correzione = nullptr;
     std::array<QLineEdit *, 8> text{}; // text[1] is Text1
-    QTimer nellaPausa;
 
     // What the clicks so far should have led to.
     QString voce;               // typed since the last judged answer
@@ -158,8 +157,7 @@ private:
     QString guasto;                 // the first inconsistency seen between two checks
 
     std::deque<QString> registro;
-    int giudizi = 0, ripartenze = 0, corrette = 0, sbagliate = 0, cliccateInPausa = 0, altrove = 0,
-        tastiPremuti = 0;
+    int giudizi = 0, ripartenze = 0, corrette = 0, sbagliate = 0, altrove = 0, tastiPremuti = 0;
 };
 
 void TestScimmia::initTestCase()
@@ -169,8 +167,7 @@ void TestScimmia::initTestCase()
     caso.seed(s);
 
     f = std::make_unique<Form1>(std::make_unique<CasoSeme>(s));
-    // Short enough for thousands of answers, and never shorter than the zero
-    // timer started before "Ok", which must fire inside the pause.
+    // Short enough for thousands of answers.
     f->impostaDurataPausa(1ms);
     f->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.get()));
@@ -194,10 +191,6 @@ void TestScimmia::initTestCase()
     for (auto *w : f->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         if (!qobject_cast<QPushButton *>(w))
             altri.push_back(w);
-
-    nellaPausa.setSingleShot(true);
-    nellaPausa.setInterval(0);
-    connect(&nellaPausa, &QTimer::timeout, this, &TestScimmia::durantePausa);
 }
 
 void TestScimmia::cleanupTestCase()
@@ -207,14 +200,14 @@ void TestScimmia::cleanupTestCase()
 
 void TestScimmia::clicCasuali()
 {
-    QVERIFY2(incoerenza(false).isEmpty(), qPrintable(incoerenza(false)));
+    QVERIFY2(incoerenza().isEmpty(), qPrintable(incoerenza()));
     QElapsedTimer orologio;
     orologio.start();
     qint64 dopoRiscaldamento = 0;
     for (int n = 1; n <= numeroClic; ++n) {
         passo();
         if (guasto.isEmpty())
-            segnala(incoerenza(false));
+            segnala(incoerenza());
         if (!guasto.isEmpty())
             QFAIL(qPrintable(QStringLiteral("click %1 (seed %2): %3\nlast clicks: %4")
                                  .arg(n)
@@ -227,16 +220,15 @@ void TestScimmia::clicCasuali()
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const auto allaFine = memoria();
-    qInfo("%d clicks in %lld ms: %d verdicts, %d restarts, %d correct and %d wrong answers, %d clicks "
-          "in a pause, %d off the buttons, %d keys; memory %lld then %lld bytes",
-          numeroClic, orologio.elapsed(), giudizi, ripartenze, corrette, sbagliate, cliccateInPausa, altrove,
-          tastiPremuti, dopoRiscaldamento, allaFine);
+    qInfo("%d clicks in %lld ms: %d verdicts, %d restarts, %d correct and %d wrong answers, "
+          "%d off the buttons, %d keys; memory %lld then %lld bytes",
+          numeroClic, orologio.elapsed(), giudizi, ripartenze, corrette, sbagliate, altrove, tastiPremuti,
+          dopoRiscaldamento, allaFine);
 
     // A monkey that never got anywhere would prove nothing.
     QVERIFY2(giudizi >= 100 && ripartenze >= 100, "too few games played to the verdict");
     QVERIFY2(corrette >= 500, "too few correct answers");
     QVERIFY2(sbagliate >= 500, "too few wrong answers");
-    QVERIFY2(cliccateInPausa >= 200, "too few clicks landed inside a pause");
     QVERIFY2(altrove >= 500, "too few clicks off the buttons");
     QVERIFY2(tastiPremuti >= 2000, "too few keys pressed");
 
@@ -301,19 +293,15 @@ void TestScimmia::premi(QPushButton *p, const std::function<void()> &come)
         const auto monete = moneteVisibili(*f);
         ultimoOk = {e.esatte(), e.errate(), monete, voce, valeLeMonete(voce, centesimiDi(monete))};
         ++(ultimoOk.giusta ? esatte : errate);
-        if (probabile(0.3))
-            nellaPausa.start();
     }
     annota(p->text());
     if (come)
         come();
     else
         QTest::mouseClick(p, Qt::LeftButton);
-    // The pause ends from the event loop, where the zero timer started
-    // before "Ok" fires inside it.
+    // The pause ends from the event loop.
     while (e.inPausa())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    nellaPausa.stop();
 
     if (p == ancora) {
         ++ripartenze;
@@ -436,52 +424,16 @@ void TestScimmia::clicAltrove()
     QTest::mouseClick(f->windowHandle(), Qt::LeftButton, {}, punto);
 }
 
-// Runs inside the pause of an answer: the window must show the feedback,
-// and no click may reach the drill.
-void TestScimmia::durantePausa()
-{
-    if (!f->esercizio().inPausa())
-        return segnala(QStringLiteral("a zero timer started before \"Ok\" fired outside its pause"));
-    segnala(incoerenza(true));
-    const int volte = std::uniform_int_distribution(1, 3)(caso);
-    for (int i = 0; i < volte; ++i) {
-        // A click sent to a widget runs no event loop, so the pause cannot
-        // end under it; a key sent through the window would run one.
-        if (!f->esercizio().inPausa())
-            break;
-        std::vector<QPushButton *> visibili;
-        for (auto *p : pulsanti)
-            if (p->isVisible())
-                visibili.push_back(p);
-        ++cliccateInPausa;
-        if (probabile(0.5)) {
-            const auto t = tastoA(caso);
-            annota(QStringLiteral("(<%1>)").arg(t.testo.toHtmlEscaped()));
-            // To the focus, as the window would route it.
-            QWidget *fuoco = QApplication::focusWidget() ? QApplication::focusWidget() : f.get();
-            QTest::sendKeyEvent(QTest::Press, fuoco, t.codice, t.testo, t.modificatori);
-            QTest::sendKeyEvent(QTest::Release, fuoco, t.codice, t.testo, t.modificatori);
-        } else {
-            auto *p = uno(visibili);
-            annota(QLatin1Char('(') + p->text() + QLatin1Char(')'));
-            QTest::mouseClick(p, Qt::LeftButton);
-        }
-        if (f->esercizio().inPausa())
-            segnala(incoerenza(true));
-    }
-}
-
 void TestScimmia::segnala(const QString &errore)
 {
     if (guasto.isEmpty())
         guasto = errore;
 }
 
-QString TestScimmia::incoerenza(bool pausa) const
+QString TestScimmia::incoerenza() const
 {
     const auto &e = f->esercizio();
-    // The answer being judged is already counted, its turn not yet over.
-    const int turno = pausa ? giudicate : giudicate + 1;
+    const int turno = giudicate + 1;
     const bool giudizio = turno > 10;
     const auto conto = [&](int n) { return n > 0 || ricominciata ? QString::number(n) : QString(); };
     QStringList errori;
@@ -490,7 +442,7 @@ QString TestScimmia::incoerenza(bool pausa) const
             errori << QStringLiteral("%1 is \"%2\", expected \"%3\"").arg(cosa).arg(visto).arg(atteso);
     };
 
-    verifica(QStringLiteral("inPausa()"), e.inPausa(), pausa);
+    verifica(QStringLiteral("inPausa()"), e.inPausa(), false);
     verifica(QStringLiteral("esatte()"), e.esatte(), esatte);
     verifica(QStringLiteral("errate()"), e.errate(), errate);
     verifica(QStringLiteral("turno()"), e.turno(), turno);
@@ -498,16 +450,12 @@ QString TestScimmia::incoerenza(bool pausa) const
     verifica(QStringLiteral("Text5"), text[5]->text(), conto(esatte));
     verifica(QStringLiteral("Text6"), text[6]->text(), conto(errate));
     verifica(QStringLiteral("Text3"), text[3]->text(), voce);
-    if (!pausa)
-        verifica(QStringLiteral("risposta()"), QString::fromStdString(e.risposta()), voce);
+    verifica(QStringLiteral("risposta()"), QString::fromStdString(e.risposta()), voce);
     const auto visibili = moneteVisibili(*f);
     verifica(QStringLiteral("visible pictures"), visibili.join(' '), moneteAttese(e).join(' '));
     verifica(QStringLiteral("cents on show"), centesimiDi(visibili), centesimi(conVirgola(*f)));
     verifica(QStringLiteral("Text1 visible"), text[1]->isVisible(), false);
-    verifica(QStringLiteral("Text2 visible"), text[2]->isVisible(), pausa);
-    if (pausa)
-        verifica(QStringLiteral("Text2 after \"%1\"").arg(ultimoOk.voce), text[2]->text(),
-                 QString(ultimoOk.giusta ? "ESATTO!!" : "ERRATO!!"));
+    verifica(QStringLiteral("Text2 visible"), text[2]->isVisible(), false);
     verifica(QStringLiteral("Text7 visible"), text[7]->isVisible(), giudizio);
     verifica(QStringLiteral("Command13 visible"), ancora->isVisible(), giudizio);
     if (giudizio)

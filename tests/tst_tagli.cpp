@@ -11,24 +11,17 @@
 #include <utility>
 
 using namespace soldelle;
+using prova::pezziDi;
 using prova::Serie;
 
 namespace {
-
-Pezzi pezziDi(const Serie &serie)
-{
-    Pezzi pezzi;
-    for (int indice = 1; indice <= 8; ++indice)
-        pezzi[indice] = static_cast<std::int16_t>(serie[static_cast<std::size_t>(indice - 1)]);
-    return pezzi;
-}
 
 // The text a person would write for the set, worked out in whole cents.
 std::string testoInCentesimi(const Pezzi &pezzi, const std::string &separatore)
 {
     int centesimi = 0;
-    for (int indice = 1; indice <= 8; ++indice)
-        centesimi += pezzi[indice] * tagli[static_cast<std::size_t>(indice - 1)].centesimi;
+    for (int indice = 1; const auto &taglio : tagli)
+        centesimi += pezzi[indice++] * taglio.centesimi;
     std::string testo = std::to_string(centesimi / 100);
     if (const int resto = centesimi % 100; resto != 0) {
         testo += separatore + char('0' + resto / 10);
@@ -56,10 +49,13 @@ private slots:
         QFETCH(QString, separatore);
         const std::string sep = separatore.toStdString();
         std::set<std::string> diversi;
-        Pezzi pezzi;
         for (int n = 0; n < 6561; ++n) {
-            for (int indice = 1, resto = n; indice <= 8; ++indice, resto /= 3)
-                pezzi[indice] = static_cast<std::int16_t>(resto % 3);
+            Serie serie;
+            for (int resto = n; int &quanti : serie) {
+                quanti = resto % 3;
+                resto /= 3;
+            }
+            const Pezzi pezzi = pezziDi(serie);
             const auto testo = testoImporto(totale(pezzi), sep);
             QCOMPARE(QString::fromStdString(testo), QString::fromStdString(testoInCentesimi(pezzi, sep)));
             diversi.insert(testo);
@@ -138,7 +134,7 @@ private slots:
         const int estrazioni = 3000;
         for (int n = 0; n < estrazioni; ++n) {
             const auto pezzi = estrai(caso);
-            for (int indice = 1; indice <= 8; ++indice) {
+            for (int indice = 1; indice <= static_cast<int>(tagli.size()); ++indice) {
                 QVERIFY(pezzi[indice] >= 0 && pezzi[indice] <= 2);
                 ++quante[static_cast<std::size_t>(pezzi[indice])];
             }

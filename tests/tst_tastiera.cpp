@@ -1,6 +1,6 @@
 // The window played from the keyboard, and the correction key on screen:
 // what each key leaves in the entry, what "Ok" then judges, and that the
-// feedback pause swallows keys and corrections as it swallows clicks.
+// window's feedback pause swallows keys, corrections and clicks.
 #include "finestravera.h"
 #include "tasti.h"
 
@@ -63,7 +63,7 @@ class TestTastiera : public QObject {
     Q_OBJECT
 
 private slots:
-    void tasti_data()
+    void unTasto_data()
     {
         QTest::addColumn<QString>("prima");
         QTest::addColumn<Tasto>("tasto");
@@ -96,7 +96,7 @@ private slots:
         // just clicked.
         QTest::newRow("spazio") << "1" << Tasto{Qt::Key_Space, niente, " "} << "11" << 0;
     }
-    void tasti()
+    void unTasto()
     {
         QFETCH(QString, prima);
         QFETCH(Tasto, tasto);
@@ -225,8 +225,9 @@ private slots:
 
     void duranteLaPausa()
     {
-        // Every key and the correction key, inside the pause of a wrong
-        // answer: nothing changes then, and nothing is left for afterwards.
+        // Every key, and clicks on a key, the correction key and "Ok", inside
+        // the pause of a wrong answer: nothing changes then, and nothing is
+        // left for afterwards.
         Attiva w(300ms);
         QVERIFY(w.attiva);
         int premuti = 0;
@@ -234,7 +235,8 @@ private slots:
         bool premutoInPausa = false;
         QString voceInPausa;
         int giudicateInPausa = -1;
-        QTimer::singleShot(50, &w.f, [&] {
+        // Started before "Ok", a zero timer fires in the pause "Ok" begins.
+        QTimer::singleShot(0, &w.f, [&] {
             inPausa = w.f.esercizio().inPausa();
             for (const auto &t : {Tasto{Qt::Key_7, {}, "7"}, Tasto{Qt::Key_3, Qt::KeypadModifier, "3"},
                                   Tasto{Qt::Key_Comma, {}, ","}, Tasto{Qt::Key_Backspace, {}, "\b"},
@@ -247,7 +249,9 @@ private slots:
             for (auto *tasto : {tastoPer(w.f, QLatin1Char('7')), tastoPer(w.f, QLatin1Char('3')),
                                 tastoPer(w.f, QLatin1Char(',')), correzione(w.f)})
                 premutoInPausa = premutoInPausa || tasto->isDown();
-            QTest::mouseClick(correzione(w.f), Qt::LeftButton);
+            for (auto *pulsante :
+                 {tastoPer(w.f, QLatin1Char('7')), correzione(w.f), w.f.findChild<QPushButton *>("Command1")})
+                QTest::mouseClick(pulsante, Qt::LeftButton);
             voceInPausa = entrata(w.f);
             giudicateInPausa = giudicate(w.f);
         });
@@ -262,8 +266,11 @@ private slots:
         QCOMPARE(giudicate(w.f), 1);
         QCOMPARE(w.f.esercizio().turno(), 2);
         QCOMPARE(entrata(w.f), "");
-        QTest::qWait(50);
+        // Whatever the pause left queued has run by now.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QCOMPARE(entrata(w.f), "");
+        QCOMPARE(giudicate(w.f), 1);
     }
 
     void tastoDiCorrezione()

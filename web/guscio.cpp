@@ -2,17 +2,20 @@
 // table as an element placed and sized in proportion to the window, so the
 // whole layout, fonts included, grows with the browser window; the coin
 // pictures inlined once each. What the controls do is the page's code
-// (pagina.cpp), which emcc compiles to its JavaScript and its WebAssembly;
-// both go into the page here, the WebAssembly as base64.
+// (pagina.cpp), which emcc compiles to one JavaScript file holding its
+// WebAssembly; it goes into the page here.
 //
-// guscio <page.html> <reference.html> <emcc's .js> <emcc's .wasm>
-//        <eight coin pictures, 2 euro first>
+// guscio <page.html> <reference.html> <site folder> <sw.js> <emcc's .js>
+//        <eight coin pictures in base64, 2 euro first>
 // The reference page has the same look and a fixed set of coins showing, and
-// no code: the floor the page's start-up is measured against.
+// no code: the floor the page's start-up is measured against. The site
+// folder gets the page as index.html, for a school's web server, and the
+// service worker that keeps it offline, with the version of that page.
 #include "disposizione.h"
 #include "tagli.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -28,27 +31,14 @@ namespace d = soldelle::disposizione;
 
 namespace {
 
-std::string base64(const std::string &dati)
+// A text inside a JavaScript string in single quotes.
+std::string senzaVirgolette(std::string_view testo)
 {
-    static constexpr char alfabeto[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string fuori;
-    fuori.reserve((dati.size() + 2) / 3 * 4);
-    std::size_t i = 0;
-    for (; i + 2 < dati.size(); i += 3) {
-        const unsigned v = (static_cast<unsigned char>(dati[i]) << 16) |
-                           (static_cast<unsigned char>(dati[i + 1]) << 8) |
-                           static_cast<unsigned char>(dati[i + 2]);
-        for (int k = 18; k >= 0; k -= 6)
-            fuori += alfabeto[(v >> k) & 63];
-    }
-    if (const auto resto = dati.size() - i; resto > 0) {
-        unsigned v = static_cast<unsigned char>(dati[i]) << 16;
-        if (resto == 2)
-            v |= static_cast<unsigned char>(dati[i + 1]) << 8;
-        fuori += alfabeto[(v >> 18) & 63];
-        fuori += alfabeto[(v >> 12) & 63];
-        fuori += resto == 2 ? alfabeto[(v >> 6) & 63] : '=';
-        fuori += '=';
+    for (const char c : testo) {
+        if (c == '\'' || c == '\\')
+            fuori += '\\';
+        fuori += c;
     }
     return fuori;
 }
@@ -99,6 +89,23 @@ bool nellaPagina(const d::Voce &v)
     return std::string_view(v.nome) != soldelle::nome(soldelle::Controllo::Text1);
 }
 
+// What the learner reads where the game cannot start: in a browser with
+// JavaScript off, with no WebAssembly (switched off by a school's policy, or
+// on an iPad in Lockdown Mode), or when the code fails to start.
+constexpr const char *senzaScript =
+    "Soldelle non può partire: in questo browser JavaScript è disattivato. Per giocare serve JavaScript: "
+    "chiedi a chi gestisce questo computer di attivarlo, oppure apri la pagina con un altro browser.";
+constexpr const char *senzaWasm =
+    "Soldelle non può partire: questo browser non permette WebAssembly, che serve al gioco. Su iPad e "
+    "iPhone lo spegne la Modalità di isolamento; altrove chiedi a chi gestisce questo computer, oppure "
+    "apri la pagina con un browser aggiornato (Firefox, Chrome, Edge o Safari).";
+constexpr const char *nonParte =
+    "Soldelle non è riuscito a partire in questo browser. Prova a ricaricare la pagina; se non basta, "
+    "aprila con un browser aggiornato (Firefox, Chrome, Edge o Safari).";
+
+// The task, which the page reads first and has for its heading.
+constexpr std::string_view consegna = "Label1";
+
 // Reading order: the task, the coins, then the controls in the focus order
 // (which is also the order Tab walks), then the other labels.
 std::vector<const d::Voce *> ordine()
@@ -110,7 +117,7 @@ std::vector<const d::Voce *> ordine()
         if (nellaPagina(*v) && std::find(elenco.begin(), elenco.end(), v) == elenco.end())
             elenco.push_back(v);
     };
-    aggiungi(d::voce("Label1"));
+    aggiungi(d::voce(consegna));
     for (const auto &v : d::voci)
         if (v.tipo == d::immagine)
             aggiungi(&v);
@@ -121,32 +128,107 @@ std::vector<const d::Voce *> ordine()
     return elenco;
 }
 
+// The controls' font at the design size, as a share of the window's width;
+// upright, of the smaller of the two sides' growth.
+std::string corpoVerticale(double punti)
+{
+    const double px = punti * 96 / 72;
+    char testo[64];
+    std::snprintf(testo, sizeof testo, "min(%.4fcqw,%.4fcqh)",
+                  px * d::twipsPerPixel * 100 / d::larghezzaVerticale,
+                  px * d::twipsPerPixel * 100 / d::altezzaVerticale);
+    return testo;
+}
+
+std::string cq(double twips, int intero, const char *unita)
+{
+    char testo[32];
+    std::snprintf(testo, sizeof testo, "%.4f%s", 100.0 * twips / intero, unita);
+    return testo;
+}
+
+// Upright: each control where verticale puts it, the window stretched to
+// the browser's on both sides; the coins keep the heap's shape, scaled as
+// far as the heap's area allows on both sides and centred in it.
+std::string stileVerticale()
+{
+    std::ostringstream css;
+    css << "@media (orientation:portrait){\n#Form1{width:max(" << d::pixel(d::larghezzaVerticale)
+        << "px,100%);height:max(" << d::pixel(d::altezzaVerticale) << "px,100vh);aspect-ratio:auto}\n"
+        << "@supports (height:100dvh){#Form1{height:max(" << d::pixel(d::altezzaVerticale)
+        << "px,100dvh)}}\n"
+        // Labels in the middle of their row's height, next to their fields.
+        << ".etichetta{display:flex;align-items:center}\nh1.centrato{justify-content:center}\n";
+    for (const auto &p : d::verticale) {
+        if (p.nome == d::mucchio)
+            continue;
+        const d::Voce &v = *d::voce(p.nome);
+        css << '#' << p.nome << "{left:" << cq(p.sinistra, d::larghezzaVerticale, "cqw")
+            << ";top:" << cq(p.alto, d::altezzaVerticale, "cqh")
+            << ";width:" << cq(p.larghezza, d::larghezzaVerticale, "cqw")
+            << ";height:" << cq(p.altezza, d::altezzaVerticale, "cqh")
+            << ";font-size:" << corpoVerticale(p.punti > 0 ? p.punti : v.carattere.punti);
+        if (p.opzioni & d::centrato)
+            css << ";text-align:center;justify-content:center";
+        if (p.opzioni & d::aDestra)
+            css << ";text-align:right;justify-content:flex-end";
+        css << "}\n";
+    }
+    const d::Posto &area = d::verticale[d::postoVerticale(d::mucchio)];
+    const d::Riquadro mucchio = d::riquadroMonete();
+    // One twip of the heap, as long as the area allows on both sides.
+    char unita[96];
+    std::snprintf(unita, sizeof unita, "min(%.6fcqw,%.6fcqh)",
+                  100.0 * area.larghezza / mucchio.larghezza / d::larghezzaVerticale,
+                  100.0 * area.altezza / mucchio.altezza / d::altezzaVerticale);
+    const double centroX = area.sinistra + area.larghezza / 2.0;
+    const double centroY = area.alto + area.altezza / 2.0;
+    for (const auto &v : d::voci) {
+        if (v.tipo != d::immagine)
+            continue;
+        const double dx = v.sinistra - mucchio.sinistra - mucchio.larghezza / 2.0;
+        const double dy = v.alto - mucchio.alto - mucchio.altezza / 2.0;
+        css << '#' << v.nome << "{left:calc(" << cq(centroX, d::larghezzaVerticale, "cqw") << " + " << unita
+            << " * " << dx << ");top:calc(" << cq(centroY, d::altezzaVerticale, "cqh") << " + " << unita
+            << " * " << dy << ");width:calc(" << unita << " * " << v.larghezza << ");height:calc(" << unita
+            << " * " << v.altezza << ")}\n";
+    }
+    css << "}\n";
+    return css.str();
+}
+
 std::string stile(const std::vector<std::string> &figure)
 {
     std::ostringstream css;
-    css << R"(html,body{margin:0;height:100%;overflow:hidden;background:#efefef}
-body{display:grid;place-items:center}
-#Form1{position:relative;width:min(100vw,calc(100vh*)"
-        << d::larghezzaFinestra << '/' << d::altezzaFinestra << R"());aspect-ratio:)" << d::larghezzaFinestra
-        << '/' << d::altezzaFinestra << R"(;container-type:size;
+    // The layout fills the window as far as it can and never goes below its
+    // design size: zoomed in, the browser scrolls it.
+    css << R"(html{height:100%;background:#efefef}
+body{margin:0;min-height:100%;display:grid}
+main{display:grid}
+#Form1{margin:auto;position:relative;width:max()"
+        << d::pixel(d::larghezzaFinestra) << "px,min(100vw,calc(100vh*" << d::larghezzaFinestra << '/'
+        << d::altezzaFinestra << R"()));aspect-ratio:)" << d::larghezzaFinestra << '/' << d::altezzaFinestra
+        << R"(;container-type:size;
 font-family:"MS Sans Serif","Microsoft Sans Serif","Liberation Sans",Arial,sans-serif;color:#000;
 -webkit-user-select:none;user-select:none;touch-action:manipulation}
 #Form1>*{position:absolute;box-sizing:border-box;margin:0;padding:0;font-family:inherit;color:inherit}
-#Form1>[hidden]{display:none}
-button{background:#fbfbfb;border:1px solid #b4b4b4;border-radius:.25em;cursor:pointer}
+#Form1>[hidden],#Form1[hidden]{display:none}
+button{background:#fbfbfb;border:1px solid #b4b4b4;border-radius:.25em;cursor:pointer;touch-action:none}
 button:active,button.premuto{background:#d9d9d9}
-button:focus-visible{outline:2px solid #3584e4;outline-offset:1px}
-input{background:#fff;border:1px solid #b4b4b4;border-radius:.15em;text-align:left;outline:none}
+:focus-visible{outline:2px solid #3584e4;outline-offset:1px}
+input{background:#fff;border:1px solid #b4b4b4;border-radius:.15em;text-align:left}
 input:disabled{color:#000;-webkit-text-fill-color:#000;opacity:1}
 .centrato{text-align:center}
 .senzaBordo{border:none}
 .sfondoBarre{background:#d9d9d9}
 .etichetta{white-space:nowrap;line-height:1.15}
+h1.etichetta{white-space:normal;text-wrap:balance}
 .moneta{background-size:100% 100%;background-repeat:no-repeat}
 .muto{position:absolute;width:1px;height:1px;overflow:hidden;clip-path:inset(50%);white-space:nowrap}
+.guasto{max-width:36em;margin:auto;padding:1em;font:1.25em/1.4 "Liberation Sans",Arial,sans-serif;color:#000}
 )";
     for (std::size_t k = 0; k < figure.size(); ++k)
-        css << ".m" << k << "{background-image:url(data:image/webp;base64," << base64(figure[k]) << ")}\n";
+        css << ".m" << k << "{background-image:url(data:image/webp;base64," << figure[k] << ")}\n";
     // Earlier rows lie on top; fields and buttons lie above every picture
     // and label.
     int z = 0;
@@ -168,6 +250,7 @@ input:disabled{color:#000;-webkit-text-fill-color:#000;opacity:1}
         }
         css << "}\n";
     }
+    css << stileVerticale();
     return css.str();
 }
 
@@ -177,7 +260,15 @@ input:disabled{color:#000;-webkit-text-fill-color:#000;opacity:1}
 std::string corpoPagina(const std::set<std::string> &mostrate)
 {
     std::ostringstream h;
-    h << "<main id=\"Form1\">\n";
+    // In place of the game when it cannot start: what the browser lacks.
+    h << "<div id=\"guasto\" class=\"guasto\" role=\"alert\" hidden></div>\n"
+      << "<noscript><p class=\"guasto\">" << html(senzaScript)
+      << "</p></noscript>\n"
+      // The drill's area is a toolbar: a screen reader in its browse mode
+      // (Orca's, by default) passes every key to a toolbar's buttons and
+      // fields, so digits, "," and Enter reach the drill with no mode switch,
+      // and Tab walks the same stops as in the desktop window.
+      << "<main>\n<div id=\"Form1\" role=\"toolbar\" aria-label=\"Soldelle\">\n";
     for (const auto *v : ordine()) {
         const std::string id = v->nome;
         bool nascosto = v->opzioni & d::nascosto;
@@ -207,40 +298,72 @@ std::string corpoPagina(const std::set<std::string> &mostrate)
                 h << " value=\"1\"";
             h << ">\n";
             break;
-        case d::etichetta:
-            h << "<div id=\"" << id << "\" class=\"etichetta" << classi << '"' << attr << '>'
-              << html(v->testo) << "</div>\n";
+        case d::etichetta: {
+            // The task is the page's heading, which a screen reader jumps to.
+            const char *tag = id == consegna ? "h1" : "div";
+            h << '<' << tag << " id=\"" << id << "\" class=\"etichetta" << classi << '"' << attr << '>'
+              << html(v->testo) << "</" << tag << ">\n";
             break;
+        }
         case d::immagine:
             h << "<div id=\"" << id << "\" class=\"moneta m" << posto(*v) << "\" role=\"img\" aria-label=\""
               << html(v->accessibile) << '"' << attr << "></div>\n";
             break;
         }
     }
-    // Spoken, never seen: the feedback and the verdict at once, the coins
-    // of a new set when the reader is free.
-    h << "<div id=\"avviso\" class=\"muto\" aria-live=\"assertive\" aria-atomic=\"true\"></div>\n"
-      << "<div id=\"annuncio\" class=\"muto\" aria-live=\"polite\" aria-atomic=\"true\"></div>\n"
-      << "</main>\n";
+    // Spoken, never seen: the feedback at once, the coins of a new set and
+    // the entry read back when the reader is free. Two regions of each kind,
+    // used in turn (see pagina.cpp).
+    for (const char *n : {"1", "2"})
+        h << "<div id=\"avviso" << n
+          << "\" class=\"muto\" aria-live=\"assertive\" aria-atomic=\"true\"></div>\n";
+    for (const char *n : {"1", "2"})
+        h << "<div id=\"annuncio" << n
+          << "\" class=\"muto\" aria-live=\"polite\" aria-atomic=\"true\"></div>\n";
+    h << "</div>\n</main>\n";
     return h.str();
 }
 
-// Before emcc's code (its minimal runtime, which takes the WebAssembly
-// from Module.wasm): the WebAssembly decoded from base64, and compiled at
-// once when emcc's code asks for it, so main runs before the document is
-// parsed and the first frame has its coins; a browser that will not compile
-// on its main thread compiles in the background. The browser's own base64
-// decoder, where it has one, is several milliseconds faster than a loop over
-// atob's characters, which runs before any of it is optimised.
+// Before any other code: the message in place of the game when the code
+// cannot start.
+std::string guardia()
+{
+    return std::string(R"(<script>
+function guasto(testo) {
+    const avviso = document.getElementById('guasto');
+    if (!avviso.hidden)
+        return;
+    avviso.textContent = testo;
+    avviso.hidden = false;
+    document.getElementById('Form1').hidden = true;
+}
+// Until the drill has written its first turn, any error is a start that failed.
+function inAvvio(e) {
+    if (document.getElementById('Text4').value === '') {
+        console.error('Soldelle did not start:', e.error || e.reason || e.message);
+        guasto(")") +
+           senzaVirgolette(nonParte) + R"(");
+    }
+}
+addEventListener('error', inAvvio);
+addEventListener('unhandledrejection', inAvvio);
+if (typeof WebAssembly !== 'object')
+    guasto(")" +
+           senzaVirgolette(senzaWasm) + R"(");
+</script>
+)";
+}
+
+// Before emcc's code (its minimal runtime, which holds the WebAssembly as
+// base64 and decodes it into Module.wasm): the WebAssembly compiled at once
+// when emcc's code asks for it, so main runs before the document is parsed
+// and the first frame has its coins; a browser that will not compile on its
+// main thread compiles in the background. The browser's own base64 decoder,
+// where it has one, decodes in place of emcc's loop, which runs before any
+// of it is optimised and costs the first frame several milliseconds.
 constexpr const char *avvio = R"(<script>
-function decodifica(base64) {
-    if (Uint8Array.fromBase64)
-        return Uint8Array.fromBase64(base64);
-    const testo = atob(base64);
-    const codice = new Uint8Array(testo.length);
-    for (let i = 0; i < testo.length; ++i)
-        codice[i] = testo.charCodeAt(i);
-    return codice;
+function decodifica(testo) {
+    return Uint8Array.fromBase64 ? Uint8Array.fromBase64(testo) : base64Decode(testo);
 }
 function istanzia(codice, imports) {
     let modulo;
@@ -252,45 +375,83 @@ function istanzia(codice, imports) {
     const risultato = { instance: new WebAssembly.Instance(modulo, imports), module: modulo };
     return { then: poi => poi(risultato) };
 }
-var Module = { wasm: decodifica(")";
+var Module = {};
+</script>
+)";
 
-// The page's code: emcc's JavaScript, whose one call to
-// WebAssembly.instantiate goes to istanzia, after the WebAssembly.
-std::string codicePagina(std::string js, const std::string &wasm)
+// Where emcc's code makes the one call to chiamata, the call to invece.
+void sostituisci(std::string &js, std::string_view chiamata, std::string_view invece)
 {
-    constexpr std::string_view chiamata = "WebAssembly.instantiate(";
     const auto dove = js.find(chiamata);
     if (dove == std::string::npos || js.find(chiamata, dove + 1) != std::string::npos)
-        throw std::runtime_error("emcc's code does not call WebAssembly.instantiate exactly once");
-    if (js.find("</script") != std::string::npos)
-        throw std::runtime_error("emcc's code holds </script");
-    js.replace(dove, chiamata.size(), "istanzia(");
-    return avvio + base64(wasm) + "\") };\n</script>\n<script>\n" + js + "\n</script>\n";
+        throw std::runtime_error("emcc's code does not call " + std::string(chiamata) + " exactly once");
+    js.replace(dove, chiamata.size(), invece);
 }
 
-std::string pagina(const std::string &css, const std::string &corpo, const std::string &codice)
+// The page's code: emcc's JavaScript, whose one call to
+// WebAssembly.instantiate goes to istanzia, and whose one decoding of its
+// WebAssembly to decodifica.
+std::string codicePagina(std::string js)
 {
+    if (js.find("</script") != std::string::npos)
+        throw std::runtime_error("emcc's code holds </script");
+    sostituisci(js, "WebAssembly.instantiate(", "istanzia(");
+    sostituisci(js, "Module[\"wasm\"]=base64Decode(", "Module[\"wasm\"]=decodifica(");
+    return guardia() + avvio + "<script>\n" + js + "\n</script>\n";
+}
+
+// sito: the page as index.html of the folder for a school's web server,
+// with the manifest, the icons and the service worker beside it, which it
+// registers once it has loaded. The single file fetches nothing at all.
+std::string pagina(const std::string &css, const std::string &corpo, const std::string &codice,
+                   bool sito = false)
+{
+    std::string testa =
+        sito ? "<link rel=\"manifest\" href=\"manifest.webmanifest\">\n"
+               "<link rel=\"icon\" href=\"icona-192.png\">\n"
+               "<link rel=\"apple-touch-icon\" href=\"icona-192.png\">\n"
+               "<meta name=\"theme-color\" content=\"#efefef\">\n"
+               "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+               "img-src 'self' data:; style-src 'unsafe-inline'; script-src 'unsafe-inline' "
+               "'unsafe-eval'; connect-src 'self' data:; manifest-src 'self'; worker-src 'self'\">\n"
+             : "<link rel=\"icon\" href=\"data:,\">\n"
+               "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+               "img-src data:; style-src 'unsafe-inline'; script-src 'unsafe-inline' "
+               "'unsafe-eval'; connect-src data:\">\n";
+    const std::string registra =
+        sito ? "<script>\nif ('serviceWorker' in navigator)\n    addEventListener('load', () => "
+               "navigator.serviceWorker.register('sw.js'));\n</script>\n"
+             : "";
     return "<!doctype html>\n<html lang=\"it\">\n<head>\n<meta charset=\"utf-8\">\n"
-           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-           // Nothing to fetch: no icon, no other file, no other host.
-           "<link rel=\"icon\" href=\"data:,\">\n"
-           "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; img-src data:; "
-           "style-src 'unsafe-inline'; script-src 'unsafe-inline' 'unsafe-eval'; connect-src data:\">\n"
-           "<title>Soldelle</title>\n<style>\n" +
-           css + "</style>\n</head>\n<body>\n" + corpo + codice + "</body>\n</html>\n";
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n" +
+           testa +
+           "<title>Soldelle</title>\n<noscript><style>#Form1{display:none}</style></noscript>\n<style>\n" +
+           css + "</style>\n</head>\n<body>\n" + corpo + codice + registra + "</body>\n</html>\n";
+}
+
+// A version of the site's page for its service worker: FNV-1a of the page.
+std::string versione(const std::string &testo)
+{
+    std::uint64_t h = 0xcbf29ce484222325u;
+    for (const unsigned char c : testo)
+        h = (h ^ c) * 0x100000001b3u;
+    char esadecimale[17];
+    std::snprintf(esadecimale, sizeof esadecimale, "%016llx", static_cast<unsigned long long>(h));
+    return esadecimale;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc != 5 + static_cast<int>(soldelle::tagli.size())) {
-        std::cerr
-            << "usage: guscio page.html reference.html code.js code.wasm <a picture a coin, 2 euro first>\n";
+    constexpr int prima = 5; // the first input file
+    if (argc != prima + 1 + static_cast<int>(soldelle::tagli.size())) {
+        std::cerr << "usage: guscio page.html reference.html site-folder sw.js code.js <a coin's picture in "
+                     "base64 for each coin, 2 euro first>\n";
         return 2;
     }
     std::vector<std::string> file;
-    for (int i = 3; i < argc; ++i) {
+    for (int i = prima - 1; i < argc; ++i) {
         std::ifstream f(argv[i], std::ios::binary);
         if (!f) {
             std::cerr << "guscio: cannot read " << argv[i] << '\n';
@@ -298,15 +459,25 @@ int main(int argc, char **argv)
         }
         file.emplace_back(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
     }
+    const std::string sito = argv[3];
+    std::string lavoratore = file[0];
     const std::vector<std::string> figure(file.begin() + 2, file.end());
     try {
         const auto css = stile(figure);
-        std::ofstream(argv[1], std::ios::binary)
-            << pagina(css, corpoPagina({}), codicePagina(file[0], file[1]));
+        const auto codice = codicePagina(file[1]);
+        std::ofstream(argv[1], std::ios::binary) << pagina(css, corpoPagina({}), codice);
         // The set of the desktop window's picture in the README: 2 + 1 euro,
         // 1 cent, two of 10 cent.
         const std::set<std::string> esempio = {"Image9", "Image11", "Image23", "Image17", "Image18"};
         std::ofstream(argv[2], std::ios::binary) << pagina(css, corpoPagina(esempio), "");
+        const auto indice = pagina(css, corpoPagina({}), codice, true);
+        std::ofstream(sito + "/index.html", std::ios::binary) << indice;
+        constexpr std::string_view segnaposto = "@VERSIONE@";
+        const auto dove = lavoratore.find(segnaposto);
+        if (dove == std::string::npos)
+            throw std::runtime_error("the service worker has no " + std::string(segnaposto));
+        lavoratore.replace(dove, segnaposto.size(), versione(indice));
+        std::ofstream(sito + "/sw.js", std::ios::binary) << lavoratore;
     } catch (const std::exception &e) {
         std::cerr << "guscio: " << e.what() << '\n';
         return 1;

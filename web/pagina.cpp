@@ -1,6 +1,7 @@
 #include "pagina.h"
 
 #include "disposizione.h"
+#include "elenco.h"
 #include "tasti.h"
 
 #include <emscripten/em_js.h>
@@ -20,7 +21,9 @@ namespace {
 // elements are the ones guscio wrote, found by their designer names.
 // clang-format off
 EM_JS(void, scriviValore, (const char *id, const char *testo), {
-    document.getElementById(UTF8ToString(id)).value = UTF8ToString(testo);
+    const e = document.getElementById(UTF8ToString(id));
+    e.value = UTF8ToString(testo);
+    adattaTesto(e);
 });
 
 EM_JS(void, nascondi, (const char *id, bool nascosto, const char *rifugio), {
@@ -30,15 +33,28 @@ EM_JS(void, nascondi, (const char *id, bool nascosto, const char *rifugio), {
     if (nascosto && e.contains(document.activeElement))
         document.getElementById(UTF8ToString(rifugio)).focus();
     e.hidden = nascosto;
+    if (!nascosto)
+        adattaTesto(e);
 });
 
 EM_JS(void, descrivi, (const char *id, const char *testo), {
     document.getElementById(UTF8ToString(id)).setAttribute('aria-description', UTF8ToString(testo));
 });
 
-// A new text node each time: the same words twice are spoken twice.
+// The same words twice must be heard twice. Chromium tells assistive
+// technology of new text only where a region's text changed, and Orca drops
+// new text equal to the last it queued: so each kind of live region comes
+// twice, the words go to the one that is empty while the other is emptied,
+// and the second ends them with a no-break space, which Orca trims before
+// speaking and no synthesizer says.
 EM_JS(void, pronuncia, (const char *regione, const char *testo), {
-    document.getElementById(UTF8ToString(regione)).replaceChildren(document.createTextNode(UTF8ToString(testo)));
+    const nome = UTF8ToString(regione);
+    const primo = document.getElementById(nome + '1');
+    const secondo = document.getElementById(nome + '2');
+    const inPrimo = !primo.textContent;
+    (inPrimo ? secondo : primo).replaceChildren();
+    const parole = inPrimo ? UTF8ToString(testo) : UTF8ToString(testo) + String.fromCharCode(0xa0);
+    (inPrimo ? primo : secondo).replaceChildren(document.createTextNode(parole));
 });
 
 // The key's button shows pressed for a moment, as under a click.
@@ -56,6 +72,77 @@ EM_JS(void, daiFuoco, (const char *id), {
 EM_JS(bool, colFuoco, (const char *id), {
     const e = document.getElementById(UTF8ToString(id));
     return e === document.activeElement && !e.hidden;
+});
+
+// What the page does around the drill, set up once before the first set.
+//
+// Texts fitted to their boxes, as the desktop window fits them: a text too
+// wide for its box (a long entry, a user's wider letter spacing) shrinks
+// until it shows whole. In the next frame, once for each text that changed,
+// before it is painted; every text again when the layout changes size.
+//
+// A whiteboard's fingers: each finger's tap on a key is one click, for as
+// long as other fingers or a palm rest elsewhere, where the browser's own
+// click waits for the last finger and is lost. A finger counts when it lifts
+// over the key it went down on. The browser's own click after a touch is not
+// made (and, where it is, not taken), so no tap counts twice.
+EM_JS(void, preparaPagina, (), {
+    const daAdattare = new Set();
+    const adatta = e => {
+        e.style.fontSize = "";
+        if (e.hidden || !e.isConnected)
+            return;
+        const fuori = () => e.scrollWidth > e.clientWidth || e.scrollHeight > e.clientHeight;
+        let px = parseFloat(getComputedStyle(e).fontSize);
+        for (let i = 0; i < 40 && px > 4 && fuori(); ++i) {
+            px *= Math.min(0.97, e.clientWidth / e.scrollWidth, Math.sqrt(e.clientHeight / e.scrollHeight));
+            e.style.fontSize = px + "px";
+        }
+    };
+    globalThis.adattaTesto = e => {
+        if (daAdattare.size === 0)
+            requestAnimationFrame(() => {
+                const tutti = [...daAdattare];
+                daAdattare.clear();
+                tutti.forEach(adatta);
+            });
+        daAdattare.add(e);
+    };
+    const ancoraTutti = () => document.querySelectorAll("#Form1>:not(.moneta)").forEach(adattaTesto);
+    new ResizeObserver(ancoraTutti).observe(document.getElementById("Form1"));
+    if (document.fonts)
+        document.fonts.addEventListener("loadingdone", ancoraTutti);
+
+    const dita = new Map();
+    const lascia = e => {
+        const tasto = dita.get(e.pointerId);
+        if (!tasto)
+            return null;
+        dita.delete(e.pointerId);
+        if (![...dita.values()].includes(tasto))
+            tasto.classList.remove("premuto");
+        return tasto;
+    };
+    addEventListener("pointerdown", e => {
+        const tasto = e.pointerType === "touch" && e.target.closest && e.target.closest("#Form1 button");
+        if (!tasto)
+            return;
+        dita.set(e.pointerId, tasto);
+        tasto.classList.add("premuto");
+    });
+    addEventListener("pointerup", e => {
+        const tasto = lascia(e);
+        const sotto = tasto && document.elementFromPoint(e.clientX, e.clientY);
+        if (sotto && tasto.contains(sotto))
+            tasto.click();
+    });
+    addEventListener("pointercancel", lascia);
+    for (const tasto of document.querySelectorAll("#Form1 button"))
+        tasto.addEventListener("touchend", e => { if (e.cancelable) e.preventDefault(); }, { passive: false });
+    addEventListener("click", e => {
+        if (e.isTrusted && e.pointerType === "touch")
+            e.stopPropagation();
+    }, true);
 });
 
 // The decimal separator of the browser's language, into a buffer of n bytes.
@@ -148,6 +235,14 @@ std::string separatoreDelBrowser()
     return testo;
 }
 
+// The page's tests build it with a short pause, so that a game does not
+// wait ten times the real one; the page a learner gets waits the drill's.
+#ifdef SOLDELLE_PAUSA_DI_PROVA
+constexpr int pausa = SOLDELLE_PAUSA_DI_PROVA;
+#else
+constexpr int pausa = millisecondiPausa;
+#endif
+
 } // namespace
 
 Pagina::Pagina() : esercizio_(*this, ",") {}
@@ -166,6 +261,15 @@ void Pagina::scrivi(Controllo c, const std::string &testo)
     if (c == Controllo::Text1)
         return;
     scriviValore(std::string(nome(c)).c_str(), testo.c_str());
+    // The verdict is heard with the focus that moves to "Ancora", as its
+    // description, score and all: a live region would cut one off with the
+    // other. It is written before "Ancora" shows.
+    if (c == Controllo::Text7)
+        descrivi(std::string(nome(Controllo::Command13)).c_str(),
+                 (testo.empty()
+                      ? testo
+                      : letturaGiudizio(esercizio_.esatte(), esercizio_.esatte() + esercizio_.errate()))
+                     .c_str());
 }
 
 std::string Pagina::leggi(Controllo c) const
@@ -182,8 +286,8 @@ void Pagina::mostra(Controllo c, bool visibile)
     // Enter, as in the desktop window.
     if (visibile && c == Controllo::Command13)
         daiFuoco(std::string(nome(c)).c_str());
-    // The feedback and the verdict are spoken as they appear.
-    if (visibile && (c == Controllo::Text2 || c == Controllo::Text7))
+    // The feedback is spoken as it appears, at once.
+    if (visibile && c == Controllo::Text2)
         pronuncia("avviso", leggi(c).c_str());
 }
 
@@ -192,7 +296,7 @@ void Pagina::attesa(std::function<void()> poi)
     // The browser cannot wait inside a handler; its timer calls back. A page
     // that is closed meanwhile runs nothing more.
     dopoPausa = std::move(poi);
-    emscripten_set_timeout(allaFinePausa, millisecondiPausa, nullptr);
+    emscripten_set_timeout(allaFinePausa, pausa, nullptr);
 }
 
 void Pagina::finePausa()
@@ -203,8 +307,10 @@ void Pagina::finePausa()
 
 void Pagina::annunciaMonete(const std::string &elenco)
 {
-    // Read again on demand with the entry display, where the answer goes.
-    descrivi(std::string(nome(Controllo::Text3)).c_str(), elenco.c_str());
+    // Heard again on demand: the turn's field, a Tab stop as in the desktop
+    // window, describes the turn's coins (the entry display, which takes no
+    // focus, would keep them from a screen reader in focus mode).
+    descrivi(std::string(nome(Controllo::Text4)).c_str(), elenco.c_str());
     pronuncia("annuncio", elenco.c_str());
 }
 
@@ -272,14 +378,15 @@ int main()
     static Pagina finestra;
     pagina = &finestra;
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, false, allaTastiera);
-    // Mouse, touch and pen alike end in a click, as does a screen reader's
-    // activation of the button.
+    // Mouse, pen, a finger (through preparaPagina) and a screen reader's
+    // activation of the button alike end in a click.
     for (const auto &v : disposizione::voci)
         if (v.tipo == disposizione::pulsante) {
             const std::string selettore = std::string("#") + v.nome;
             emscripten_set_click_callback(selettore.c_str(), const_cast<disposizione::Voce *>(&v), false,
                                           alClic);
         }
+    preparaPagina();
     finestra.esercizio().nuovoTurno();
     emscripten_request_animation_frame(dopoIlPrimoFotogramma, nullptr);
     return 0;

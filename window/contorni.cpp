@@ -125,13 +125,13 @@ double contrasto(const QColor &a, const QColor &b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-void Stile::setScala(double s)
+void Cornici::impostaScala(double s)
 {
     scala_ = s;
 }
 
-void Stile::drawPrimitive(PrimitiveElement elemento, const QStyleOption *opzione, QPainter *pittore,
-                          const QWidget *widget) const
+void Cornici::drawPrimitive(PrimitiveElement elemento, const QStyleOption *opzione, QPainter *pittore,
+                            const QWidget *widget) const
 {
     // A field with a frame: its base, and a frame of its own, square and
     // solid, where a theme's soft grey line would fade into a dark or a
@@ -152,7 +152,7 @@ void Stile::drawPrimitive(PrimitiveElement elemento, const QStyleOption *opzione
     QProxyStyle::drawPrimitive(elemento, opzione, pittore, widget);
 }
 
-int Stile::pixelMetric(PixelMetric misura, const QStyleOption *opzione, const QWidget *widget) const
+int Cornici::pixelMetric(PixelMetric misura, const QStyleOption *opzione, const QWidget *widget) const
 {
     if (misura == PM_FocusFrameHMargin || misura == PM_FocusFrameVMargin)
         return spessoreAnello(scala_);

@@ -30,13 +30,13 @@ template <std::size_t n> struct Ricordo {
 };
 
 // The application's style, with the fields' frames and the focus ring's
-// margins of this program. Set on the fields and on the ring; setScala()
+// margins of this program. Set on the fields and on the ring; impostaScala()
 // follows the layout, and the widgets using the style repaint.
-class Stile : public QProxyStyle {
+class Cornici : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
 
-    void setScala(double s);
+    void impostaScala(double s);
 
     void drawPrimitive(PrimitiveElement elemento, const QStyleOption *opzione, QPainter *pittore,
                        const QWidget *widget = nullptr) const override;

@@ -3,8 +3,8 @@
 #include "accessibile.h"
 #include "caratteri.h"
 #include "contorni.h"
-#include "controlli.h"
 #include "disposizione.h"
+#include "elementi.h"
 #include "fatti.h"
 #include "tastiera.h"
 
@@ -31,8 +31,8 @@ namespace d = soldelle::disposizione;
 
 namespace {
 
-using controlli::nomeDi;
 using d::pixel;
+using elementi::nomeDi;
 
 // The decimal separator of the user's locale, read once for the drill.
 std::string separatoreLocale()
@@ -66,7 +66,7 @@ void Form1::collega(QPushButton *pulsante, const d::Voce &voce)
 {
     connect(pulsante, &QPushButton::clicked, this, [this, &voce] { esegui(esercizio_, voce); });
     switch (voce.azione) {
-    case d::Azione::tasto: tasti[voce.tasto] = pulsante; break;
+    case d::Azione::tasto: pulsantePer[voce.tasto] = pulsante; break;
     case d::Azione::ok: ok = pulsante; break;
     case d::Azione::cancella: correzione = pulsante; break;
     case d::Azione::ancora: ancora = pulsante; break;
@@ -79,7 +79,7 @@ void Form1::costruisci()
     setWindowTitle(QStringLiteral("Soldelle"));
     // The entry's name, by which a dock or a Wayland compositor ties the
     // window to its menu entry.
-    setWindowIcon(controlli::icona());
+    setWindowIcon(elementi::icona());
     QGuiApplication::setDesktopFileName(QString::fromLatin1(fatti::idApplicazione));
     setFont(caratteri::carattere(d::predefinito));
     // The window grows, the layout with it; it never shrinks below the
@@ -92,12 +92,12 @@ void Form1::costruisci()
     const caratteri::CaratterePrestato prestito(font());
 
     annuncio = accessibile::creaAnnuncio(this);
-    stile = new contorni::Stile;
-    stile->setParent(this);
+    cornici = new contorni::Cornici;
+    cornici->setParent(this);
 
     std::map<QString, QWidget *> perNome;
     for (const auto &voce : d::voci) {
-        QWidget *w = controlli::crea(voce, this);
+        QWidget *w = elementi::crea(voce, this);
         if (auto *pulsante = qobject_cast<QPushButton *>(w))
             collega(pulsante, voce);
         // The keys work wherever the focus is, even on a field that would
@@ -105,7 +105,7 @@ void Form1::costruisci()
         w->installEventFilter(this);
         // The drill writes the fields' texts; each new text is fitted anew.
         if (auto *campo = qobject_cast<QLineEdit *>(w)) {
-            campo->setStyle(stile);
+            campo->setStyle(cornici);
             connect(campo, &QLineEdit::textChanged, this,
                     [this, campo, &voce] { caratteri::adatta(campo, voce, scala_); });
         }
@@ -113,16 +113,16 @@ void Form1::costruisci()
         posti.emplace_back(w, &voce);
     }
 
-    controlli::impila(posti);
-    controlli::ordinaFocus(perNome);
+    elementi::impila(posti);
+    elementi::ordinaFocus(perNome);
     // The ring shows from the start, not only once a key has moved the focus.
     anello = new contorni::Anello(this);
-    anello->setStyle(stile);
+    anello->setStyle(cornici);
     seguiFocus = connect(qApp, &QApplication::focusChanged, anello, [this] { segnaFocus(); });
     segnaFocus();
 
-    for (std::size_t i = 0; i < controlli.size(); ++i)
-        controlli[i] = perNome.at(nomeDi(nome(static_cast<Controllo>(i))));
+    for (std::size_t i = 0; i < perControllo.size(); ++i)
+        perControllo[i] = perNome.at(nomeDi(nome(static_cast<Controllo>(i))));
     accessibile::avvisiAggiornati(this);
 }
 
@@ -139,7 +139,7 @@ void Form1::disponi()
     scala_ =
         std::max(1.0, std::min(double(width()) / progetto.width(), double(height()) / progetto.height()));
     // Before the controls move: the ring takes its new width as it follows.
-    stile->setScala(scala_);
+    cornici->impostaScala(scala_);
     const QPoint origine((width() - qRound(progetto.width() * scala_)) / 2,
                          (height() - qRound(progetto.height() * scala_)) / 2);
     for (const auto &[w, voce] : posti) {
@@ -177,7 +177,7 @@ QLineEdit *Form1::campo(Controllo c) const
 {
     // The layout's kinds are checked at compile time; this catches a drill
     // that writes to a picture or a button.
-    auto *campo = qobject_cast<QLineEdit *>(controlli[static_cast<std::size_t>(c)]);
+    auto *campo = qobject_cast<QLineEdit *>(perControllo[static_cast<std::size_t>(c)]);
     Q_ASSERT_X(campo, "Form1::campo", nome(c).data());
     return campo;
 }
@@ -194,7 +194,7 @@ std::string Form1::leggi(Controllo c) const
 
 void Form1::mostra(Controllo c, bool visibile)
 {
-    auto *w = controlli[static_cast<std::size_t>(c)];
+    auto *w = perControllo[static_cast<std::size_t>(c)];
     w->setVisible(visibile);
     // "Ancora" appears with the verdict: the keyboard player finds it
     // under Enter, not 17 Tabs away.
@@ -239,7 +239,7 @@ bool Form1::tasto(const QKeyEvent &event)
         return true;
     switch (t->comando) {
     case tastiera::Comando::digita:
-        premuto(tasti.at(t->carattere));
+        premuto(pulsantePer.at(t->carattere));
         esercizio_.digita(t->carattere);
         break;
     case tastiera::Comando::cancella:
@@ -285,7 +285,7 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
     // A new palette, as under a change of desktop theme, brings its own
     // faint disabled text.
     if (event->type() == QEvent::PaletteChange &&
-        watched == controlli[static_cast<std::size_t>(Controllo::Text3)])
+        watched == perControllo[static_cast<std::size_t>(Controllo::Text3)])
         accessibile::testoLeggibile(static_cast<QWidget *>(watched));
     return QWidget::eventFilter(watched, event);
 }

@@ -27,7 +27,7 @@ struct Voce;
 }
 namespace soldelle::contorni {
 class Anello;
-class Stile;
+class Cornici;
 } // namespace soldelle::contorni
 
 class QKeyEvent;
@@ -75,13 +75,13 @@ private:
     void premuto(QPushButton *pulsante);
     void segnaFocus();
 
-    std::array<QWidget *, soldelle::nomiControlli.size()> controlli{};
-    QWidget *annuncio = nullptr;         // speaks the coins to a screen reader
-    std::map<char, QPushButton *> tasti; // the key for each typed character
+    std::array<QWidget *, soldelle::nomiControlli.size()> perControllo{}; // each drill control's widget
+    QWidget *annuncio = nullptr;               // speaks the coins to a screen reader
+    std::map<char, QPushButton *> pulsantePer; // the key for each typed character
     QPushButton *ok = nullptr, *correzione = nullptr, *ancora = nullptr;
-    soldelle::contorni::Stile *stile = nullptr;   // the fields' frames and the ring's width
-    soldelle::contorni::Anello *anello = nullptr; // around the control with the focus
-    QMetaObject::Connection seguiFocus;           // moves the ring with the focus
+    soldelle::contorni::Cornici *cornici = nullptr; // the fields' frames and the ring's width
+    soldelle::contorni::Anello *anello = nullptr;   // around the control with the focus
+    QMetaObject::Connection seguiFocus;             // moves the ring with the focus
     std::vector<std::pair<QWidget *, const soldelle::disposizione::Voce *>> posti; // every control's row
     soldelle::Figure figure; // the coin pictures shown so far
     double scala_ = 1;

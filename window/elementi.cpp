@@ -1,4 +1,4 @@
-#include "controlli.h"
+#include "elementi.h"
 
 #include "accessibile.h"
 #include "disposizione.h"
@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace soldelle::controlli {
+namespace soldelle::elementi {
 
 namespace d = disposizione;
 
@@ -158,4 +158,4 @@ QIcon icona()
     return icona;
 }
 
-} // namespace soldelle::controlli
+} // namespace soldelle::elementi

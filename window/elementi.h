@@ -18,7 +18,7 @@ namespace soldelle::disposizione {
 struct Voce;
 }
 
-namespace soldelle::controlli {
+namespace soldelle::elementi {
 
 // A designer name as Qt holds it.
 QString nomeDi(std::string_view nome);
@@ -39,4 +39,4 @@ void ordinaFocus(const std::map<QString, QWidget *> &perNome);
 // sizes, from the pixels compiled into the program.
 QIcon icona();
 
-} // namespace soldelle::controlli
+} // namespace soldelle::elementi
