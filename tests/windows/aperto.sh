@@ -81,14 +81,34 @@ tasto() {
     xdotool windowfocus --sync "$1" 2>/dev/null || true
     xdotool key --window "$1" "$2"
 }
-# The message box: the window with that title that is not the main one.
-riquadro() { finestreX "$1" | grep -vx "$2" | tail -n 1; }
+# Waits for a window with that title that is not one of those given (the
+# main one, a message box gone before) and prints it.
+finestraNuova() {
+    local titolo=$1 principale=${2:-} vecchio=${3:-} f
+    for _ in $(seq 150); do
+        for f in $(finestreX "$titolo"); do
+            if [ "$f" != "$principale" ] && [ "$f" != "$vecchio" ]; then
+                echo "$f"
+                return 0
+            fi
+        done
+        sleep 0.2
+    done
+    errore "no new window titled \"$titolo\""
+}
 
+# Starts a program and waits up to a minute for its window, titled $2
+# (Soldelle unless told). A search that fails on a window going away as it
+# looks is tried again.
 avvia() {
     "$wine" "$1" >>"$cartella/programma.log" 2>&1 &
     pid=$!
-    finestra=$(aspettaFinestra 60) || true
-    [ -n "$finestra" ] || errore "$1 opened no window: $(cat "$cartella/programma.log")"
+    finestra=
+    for _ in $(seq 60); do
+        finestra=$(timeout 1 xdotool search --sync --onlyvisible --name "^${2:-Soldelle}\$" 2>/dev/null | head -n 1) || true
+        [ -n "$finestra" ] && return 0
+    done
+    errore "the program $1 opened no window: $(cat "$cartella/programma.log")"
 }
 chiudi() {
     python3 "$qui/../chiudi.py" "$finestra"
@@ -120,10 +140,7 @@ cp "$cartellaProgramma/Disinstalla.exe" "$copia"
 # before the mutex would: the installer cannot replace it, nor the
 # uninstaller remove it, and neither may say it is done.
 cp "$WINEPREFIX/drive_c/windows/system32/notepad.exe" "$cartellaProgramma/soldelle.exe"
-"$wine" "$cartellaProgramma/soldelle.exe" >>"$cartella/programma.log" 2>&1 &
-pid=$!
-finestra=$(timeout 60 xdotool search --sync --onlyvisible --name 'Notepad$' | head -n 1) ||
-    errore "the stand-in for an old Soldelle did not start"
+avvia "$cartellaProgramma/soldelle.exe" ".* - Notepad"
 s=$(esito "$installatore" /S)
 [ "$s" = 2 ] || errore "the silent installer over a soldelle.exe held open ended with $s, not 2"
 s=$(esito "$copia" /S "_?=$cartellaWindows")
@@ -158,19 +175,15 @@ prima=$(impianto)
 "$wine" "$installatore" >>"$cartella/installa.log" 2>&1 &
 pidInstallatore=$!
 aspettaTesto "Cartella destinazione"
-principale=$(finestreX "Installazione di Soldelle")
+principale=$(finestraNuova "Installazione di Soldelle")
 tasto "$principale" Return
 aspettaTesto "$messaggio l'installazione"
 invariato "$prima" "the installer asking to close Soldelle"
-# Retry with Soldelle still running: the same question again.
-vecchio=$(riquadro "Installazione di Soldelle" "$principale")
+# Retry with Soldelle still running: the same question again, in a box of
+# its own.
+vecchio=$(finestraNuova "Installazione di Soldelle" "$principale")
 tasto "$vecchio" Return
-for _ in $(seq 100); do
-    nuovo=$(riquadro "Installazione di Soldelle" "$principale")
-    [ -n "$nuovo" ] && [ "$nuovo" != "$vecchio" ] && break
-    sleep 0.2
-done
-[ -n "$nuovo" ] && [ "$nuovo" != "$vecchio" ] || errore "Retry with Soldelle running did not ask again"
+nuovo=$(finestraNuova "Installazione di Soldelle" "$principale" "$vecchio")
 aspettaTesto "$messaggio l'installazione"
 invariato "$prima" "Retry with Soldelle running"
 chiudi
@@ -180,7 +193,11 @@ aspettaTesto "Installazione di Soldelle completata."
     errore "the installer said it was done and did not replace soldelle.exe"
 # "Esegui Soldelle" is ticked: closing the last page starts the program.
 tasto "$principale" Return
-finestra=$(aspettaFinestra 60) || errore "the installer's last page did not start Soldelle"
+for _ in $(seq 60); do
+    finestra=$(timeout 1 xdotool search --sync --onlyvisible --name '^Soldelle$' 2>/dev/null | head -n 1) || true
+    [ -n "$finestra" ] && break
+done
+[ -n "$finestra" ] || errore "the installer's last page did not start Soldelle"
 wait "$pidInstallatore" || errore "the installer ended with $?"
 echo "aperto: interactive install asked to close Soldelle, asked again on Retry, installed on Retry once closed"
 
@@ -189,10 +206,10 @@ echo "aperto: interactive install asked to close Soldelle, asked again on Retry,
 prima=$(impianto)
 "$wine" "$cartellaProgramma/Disinstalla.exe" >>"$cartella/disinstalla.log" 2>&1
 aspettaTesto "Rimozione da:"
-principale=$(finestreX "Disinstallazione di Soldelle")
+principale=$(finestraNuova "Disinstallazione di Soldelle")
 tasto "$principale" Return
 aspettaTesto "$messaggio la disinstallazione"
-tasto "$(riquadro "Disinstallazione di Soldelle" "$principale")" Escape
+tasto "$(finestraNuova "Disinstallazione di Soldelle" "$principale")" Escape
 aspettaSenza "Disinstallazione di Soldelle"
 invariato "$prima" "the uninstaller cancelled"
 echo "aperto: interactive uninstall asked to close Soldelle, Cancel changed nothing"
@@ -206,7 +223,7 @@ for _ in $(seq 150); do
 done
 "$wine" "$cartellaProgramma/Disinstalla.exe" >>"$cartella/disinstalla.log" 2>&1
 aspettaTesto "Rimozione da:"
-principale=$(finestreX "Disinstallazione di Soldelle")
+principale=$(finestraNuova "Disinstallazione di Soldelle")
 tasto "$principale" Return
 aspettaTesto "La disinstallazione è stata completata correttamente."
 # Once as the page's title, once as the status line under it.
