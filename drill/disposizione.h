@@ -300,7 +300,8 @@ constexpr bool verticaleCompleta()
             (pixel(p.larghezza) < latoDito || pixel(p.altezza) < latoDito))
             return false;
         const Posto &area = verticale[postoVerticale(mucchio)];
-        if (i != postoVerticale(mucchio) && p.alto < area.alto + area.altezza && area.alto < p.alto + p.altezza)
+        if (i != postoVerticale(mucchio) && p.alto < area.alto + area.altezza &&
+            area.alto < p.alto + p.altezza)
             return false;
         for (std::size_t k = 0; k < i; ++k) {
             const Posto &q = verticale[k];
