@@ -1,5 +1,7 @@
 #include "elenco.h"
 
+#include "esercizio.h"
+
 namespace soldelle {
 
 std::string valoreDetto(const Taglio &taglio)
@@ -48,6 +50,15 @@ std::string letturaRisposta(std::string_view risposta)
         }
     }
     return lettura;
+}
+
+std::string letturaGiudizio(int esatte, int risposte)
+{
+    // Feminine like "risposta": the digit 1 would be read as "uno".
+    const std::string quante = esatte == 0   ? "nessuna esatta"
+                               : esatte == 1 ? "una esatta"
+                                             : std::to_string(esatte) + " esatte";
+    return std::string(giudizioPer(esatte)) + ", " + quante + " su " + std::to_string(risposte);
 }
 
 } // namespace soldelle

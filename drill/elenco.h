@@ -26,4 +26,8 @@ std::string elencoMonete(const Pezzi &pezzi);
 // word: a synthesizer says nothing for a comma at either end of the entry.
 std::string letturaRisposta(std::string_view risposta);
 
+// The verdict with the score it comes from: "DISTINTO, 9 esatte su 10",
+// "NON SUFFICIENTE, una esatta su 10", "nessuna esatta" for none.
+std::string letturaGiudizio(int esatte, int risposte);
+
 } // namespace soldelle

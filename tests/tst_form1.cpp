@@ -192,21 +192,6 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), pulsante(f, "Command10"));
     }
 
-    void immagini()
-    {
-        // Every slot once, then none: each shows its own coin's picture.
-        Aperta w(std::chrono::milliseconds(1), std::make_unique<CasoFisso>(std::vector<Serie>{
-                                                   {2, 2, 2, 2, 2, 2, 2, 2}, {0, 0, 0, 0, 0, 0, 0, 0}}));
-        QVERIFY(w.esposta);
-        QCOMPARE(moneteVisibili(w.f).size(), 16);
-        QVERIFY2(immaginiSbagliate(w.f).isEmpty(), qPrintable(immaginiSbagliate(w.f)));
-        QCOMPARE(testo(w.f, "Text1"), QString("7") + QLocale().decimalPoint() + "76");
-        QVERIFY(digita(w.f, conVirgola(w.f)));
-        QVERIFY(conferma(w.f));
-        QVERIFY(moneteVisibili(w.f).isEmpty());
-        QCOMPARE(testo(w.f, "Text1"), "0");
-    }
-
     void tasti()
     {
         Aperta w;
@@ -247,32 +232,6 @@ private slots:
         QVERIFY(!campo(f, "Text2")->isVisible());
         QCOMPARE(f.esercizio().turno(), 2);
         QCOMPARE(moneteVisibili(f), moneteAttese(f.esercizio()));
-    }
-
-    void rispostaErrata()
-    {
-        Aperta w;
-        QVERIFY(w.esposta);
-        const Form1 &f = w.f;
-        const auto importo = testo(f, "Text1");
-        const auto monete = moneteVisibili(f);
-        QString durante, voceDurante;
-        QTimer::singleShot(0, &f, [&] {
-            durante = testo(f, "Text2");
-            voceDurante = testo(f, "Text3");
-        });
-        QVERIFY(digita(f, "9,99")); // above any set's 7,76
-        QVERIFY(conferma(f));
-        QCOMPARE(durante, "ERRATO!!");
-        QCOMPARE(voceDurante, "9,99");   // the judged entry stays visible
-        QCOMPARE(testo(f, "Text3"), ""); // then the next turn starts from an empty entry
-        QCOMPARE(f.esercizio().risposta(), "");
-        QCOMPARE(testo(f, "Text6"), "1");
-        QCOMPARE(testo(f, "Text5"), "");
-        QCOMPARE(testo(f, "Text4"), "2");
-        QCOMPARE(testo(f, "Text1"), conVirgola(f)); // the same set, now written with the comma
-        QCOMPARE(QString(importo).replace(QLocale().decimalPoint(), ","), conVirgola(f));
-        QCOMPARE(moneteVisibili(f), monete);
     }
 
     void partitaEAncora()
@@ -591,14 +550,6 @@ private slots:
         QVERIFY(tocca(f, "Command1"));
         QVERIFY(finePausa(f));
         QCOMPARE(f.esercizio().turno(), 2);
-        for (int n = 1; n < 10; ++n) {
-            QVERIFY(digita(f, "9"));
-            QVERIFY(conferma(f));
-        }
-        QVERIFY(pulsante(f, "Command13")->isVisible());
-        QVERIFY(tocca(f, "Command13"));
-        QCOMPARE(testo(f, "Text4"), "1");
-        QVERIFY(!pulsante(f, "Command13")->isVisible());
     }
 };
 

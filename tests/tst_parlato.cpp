@@ -136,6 +136,22 @@ private slots:
         QCOMPARE(QString::fromStdString(letturaRisposta(risposta.toStdString())), detto);
     }
 
+    void giudizio_data()
+    {
+        QTest::addColumn<int>("esatte");
+        QTest::addColumn<QString>("detto");
+        QTest::newRow("tutte") << 10 << "OTTIMO, 10 esatte su 10";
+        QTest::newRow("nove") << 9 << "DISTINTO, 9 esatte su 10";
+        QTest::newRow("una") << 1 << "NON SUFFICIENTE, una esatta su 10";
+        QTest::newRow("nessuna") << 0 << "NON SUFFICIENTE, nessuna esatta su 10";
+    }
+    void giudizio()
+    {
+        QFETCH(int, esatte);
+        QFETCH(QString, detto);
+        QCOMPARE(QString::fromStdString(letturaGiudizio(esatte, 10)), detto);
+    }
+
     void rilettura()
     {
         // Each correction is read back once with what the entry now holds;
@@ -193,6 +209,8 @@ private slots:
             << QString::fromStdString(letturaRisposta("2,")) << QStringList{"d'ue v'i;@-*gola"};
         QTest::newRow("risposta vuota")
             << QString::fromStdString(letturaRisposta("")) << QStringList{"isp'osta vU'Ota"};
+        QTest::newRow("una esatta") << QString::fromStdString(letturaGiudizio(1, 10))
+                                    << QStringList{"Una_| ez'at:a"};
     }
     void pronuncia()
     {

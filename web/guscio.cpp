@@ -220,6 +220,7 @@ std::string stile(const std::vector<std::string> &figure)
     // design size: zoomed in, the browser scrolls it.
     css << R"(html{height:100%;background:#efefef}
 body{margin:0;min-height:100%;display:grid}
+main{display:grid}
 #Form1{margin:auto;position:relative;width:max()"
         << d::pixel(d::larghezzaFinestra) << "px,min(100vw,calc(100vh*" << d::larghezzaFinestra << '/'
         << d::altezzaFinestra << R"()));aspect-ratio:)" << d::larghezzaFinestra << '/' << d::altezzaFinestra
@@ -277,8 +278,13 @@ std::string corpoPagina(const std::set<std::string> &mostrate)
     std::ostringstream h;
     // In place of the game when it cannot start: what the browser lacks.
     h << "<div id=\"guasto\" class=\"guasto\" role=\"alert\" hidden></div>\n"
-      << "<noscript><p class=\"guasto\">" << html(senzaScript) << "</p></noscript>\n"
-      << "<main id=\"Form1\">\n";
+      << "<noscript><p class=\"guasto\">" << html(senzaScript)
+      << "</p></noscript>\n"
+      // The drill's area is a toolbar: a screen reader in its browse mode
+      // (Orca's, by default) passes every key to a toolbar's buttons and
+      // fields, so digits, "," and Enter reach the drill with no mode switch,
+      // and Tab walks the same stops as in the desktop window.
+      << "<main>\n<div id=\"Form1\" role=\"toolbar\" aria-label=\"Soldelle\">\n";
     for (const auto *v : ordine()) {
         const std::string id = v->nome;
         bool nascosto = v->opzioni & d::nascosto;
@@ -321,11 +327,16 @@ std::string corpoPagina(const std::set<std::string> &mostrate)
             break;
         }
     }
-    // Spoken, never seen: the feedback and the verdict at once, the coins
-    // of a new set when the reader is free.
-    h << "<div id=\"avviso\" class=\"muto\" aria-live=\"assertive\" aria-atomic=\"true\"></div>\n"
-      << "<div id=\"annuncio\" class=\"muto\" aria-live=\"polite\" aria-atomic=\"true\"></div>\n"
-      << "</main>\n";
+    // Spoken, never seen: the feedback at once, the coins of a new set and
+    // the entry read back when the reader is free. Two regions of each kind,
+    // used in turn (see pagina.cpp).
+    for (const char *n : {"1", "2"})
+        h << "<div id=\"avviso" << n
+          << "\" class=\"muto\" aria-live=\"assertive\" aria-atomic=\"true\"></div>\n";
+    for (const char *n : {"1", "2"})
+        h << "<div id=\"annuncio" << n
+          << "\" class=\"muto\" aria-live=\"polite\" aria-atomic=\"true\"></div>\n";
+    h << "</div>\n</main>\n";
     return h.str();
 }
 

@@ -1,6 +1,7 @@
 #include "pagina.h"
 
 #include "disposizione.h"
+#include "elenco.h"
 #include "tasti.h"
 
 #include <emscripten/em_js.h>
@@ -40,9 +41,20 @@ EM_JS(void, descrivi, (const char *id, const char *testo), {
     document.getElementById(UTF8ToString(id)).setAttribute('aria-description', UTF8ToString(testo));
 });
 
-// A new text node each time: the same words twice are spoken twice.
+// The same words twice must be heard twice. Chromium tells assistive
+// technology of new text only where a region's text changed, and Orca drops
+// new text equal to the last it queued: so each kind of live region comes
+// twice, the words go to the one that is empty while the other is emptied,
+// and the second ends them with a no-break space, which Orca trims before
+// speaking and no synthesizer says.
 EM_JS(void, pronuncia, (const char *regione, const char *testo), {
-    document.getElementById(UTF8ToString(regione)).replaceChildren(document.createTextNode(UTF8ToString(testo)));
+    const nome = UTF8ToString(regione);
+    const primo = document.getElementById(nome + '1');
+    const secondo = document.getElementById(nome + '2');
+    const inPrimo = !primo.textContent;
+    (inPrimo ? secondo : primo).replaceChildren();
+    const parole = inPrimo ? UTF8ToString(testo) : UTF8ToString(testo) + String.fromCharCode(0xa0);
+    (inPrimo ? primo : secondo).replaceChildren(document.createTextNode(parole));
 });
 
 // The key's button shows pressed for a moment, as under a click.
@@ -223,6 +235,14 @@ std::string separatoreDelBrowser()
     return testo;
 }
 
+// The page's tests build it with a short pause, so that a game does not
+// wait ten times the real one; the page a learner gets waits the drill's.
+#ifdef SOLDELLE_PAUSA_DI_PROVA
+constexpr int pausa = SOLDELLE_PAUSA_DI_PROVA;
+#else
+constexpr int pausa = millisecondiPausa;
+#endif
+
 } // namespace
 
 Pagina::Pagina() : esercizio_(*this, ",") {}
@@ -241,6 +261,15 @@ void Pagina::scrivi(Controllo c, const std::string &testo)
     if (c == Controllo::Text1)
         return;
     scriviValore(std::string(nome(c)).c_str(), testo.c_str());
+    // The verdict is heard with the focus that moves to "Ancora", as its
+    // description, score and all: a live region would cut one off with the
+    // other. It is written before "Ancora" shows.
+    if (c == Controllo::Text7)
+        descrivi(std::string(nome(Controllo::Command13)).c_str(),
+                 (testo.empty()
+                      ? testo
+                      : letturaGiudizio(esercizio_.esatte(), esercizio_.esatte() + esercizio_.errate()))
+                     .c_str());
 }
 
 std::string Pagina::leggi(Controllo c) const
@@ -257,8 +286,8 @@ void Pagina::mostra(Controllo c, bool visibile)
     // Enter, as in the desktop window.
     if (visibile && c == Controllo::Command13)
         daiFuoco(std::string(nome(c)).c_str());
-    // The feedback and the verdict are spoken as they appear.
-    if (visibile && (c == Controllo::Text2 || c == Controllo::Text7))
+    // The feedback is spoken as it appears, at once.
+    if (visibile && c == Controllo::Text2)
         pronuncia("avviso", leggi(c).c_str());
 }
 
@@ -267,7 +296,7 @@ void Pagina::attesa(std::function<void()> poi)
     // The browser cannot wait inside a handler; its timer calls back. A page
     // that is closed meanwhile runs nothing more.
     dopoPausa = std::move(poi);
-    emscripten_set_timeout(allaFinePausa, millisecondiPausa, nullptr);
+    emscripten_set_timeout(allaFinePausa, pausa, nullptr);
 }
 
 void Pagina::finePausa()
@@ -278,8 +307,10 @@ void Pagina::finePausa()
 
 void Pagina::annunciaMonete(const std::string &elenco)
 {
-    // Read again on demand with the entry display, where the answer goes.
-    descrivi(std::string(nome(Controllo::Text3)).c_str(), elenco.c_str());
+    // Heard again on demand: the turn's field, a Tab stop as in the desktop
+    // window, describes the turn's coins (the entry display, which takes no
+    // focus, would keep them from a screen reader in focus mode).
+    descrivi(std::string(nome(Controllo::Text4)).c_str(), elenco.c_str());
     pronuncia("annuncio", elenco.c_str());
 }
 
