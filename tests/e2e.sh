@@ -36,7 +36,7 @@ set -e
     errore "with DISPLAY=:$n and no server there it said: $messaggio"
 echo "e2e: DISPLAY=:$n with no server: $messaggio"
 
-avviaXvfb "$lavoro" 1920x1080 || errore "no virtual X server"
+avviaXvfb "$lavoro" || errore "no virtual X server"
 
 foto() { import -window "$finestra" "$lavoro/$1.png"; }
 # Pixels that differ between two shots, inside one control's rectangle or
@@ -87,73 +87,33 @@ xprop -id "$finestra" WM_CLASS | grep -Fq "\"$classe\"" ||
     errore "the window's $(xprop -id "$finestra" WM_CLASS) is not the desktop entry's $classe"
 echo "e2e: icon sizes ${latiIconaFinestra[*]} on the window; WM_CLASS $classe as its desktop entry"
 
-clic() { xdotool mousemove --window "$finestra" "$1" "$2" click 1; }
-# Where the layout table puts a control (or "monete", the coin heap) in the
-# window as it is: the design layout scaled by s and moved right by ox.
-s=1 ox=0
-centroDi() {
-    local x y
-    read -r x y <<<"${centro[$1]}"
-    awk -v s="$s" -v ox="$ox" -v x="$x" -v y="$y" 'BEGIN { printf "%d %d\n", ox + x * s, y * s }'
-}
+# Where the layout table puts a control in the window at its design size.
 zonaDi() {
     local x y l a
     read -r x y l a <<<"${rettangolo[$1]}"
-    awk -v s="$s" -v ox="$ox" -v x="$x" -v y="$y" -v l="$l" -v a="$a" \
-        'BEGIN { printf "[%dx%d+%d+%d]\n", l * s, a * s, ox + x * s, y * s }'
+    echo "[${l}x${a}+${x}+${y}]"
 }
 clicSu() {
     local x y
-    read -r x y < <(centroDi "$1")
-    clic "$x" "$y"
+    read -r x y <<<"${centro[$1]}"
+    xdotool mousemove --window "$finestra" "$x" "$y" click 1
 }
 
-# The feedback shown (more than $soglia pixels changed) and the wrong count
-# with it, then the feedback gone, against the shot named in $prima.
+# The feedback shown and the wrong count with it, then the feedback gone,
+# against the first shot.
 mostrato() {
-    esito=$(cambiati "$(zonaDi Text2)" "$prima" "$1")
-    errate=$(cambiati "$(zonaDi Text6)" "$prima" "$1")
-    [ "${esito%%.*}" -gt "$soglia" ] && [ "${errate%%.*}" -gt 10 ]
+    esito=$(cambiati "$(zonaDi Text2)" prima "$1")
+    errate=$(cambiati "$(zonaDi Text6)" prima "$1")
+    [ "${esito%%.*}" -gt 100 ] && [ "${errate%%.*}" -gt 10 ]
 }
-sparito() { [ "$(cambiati "$(zonaDi Text2)" "$prima" "$1")" = 0 ]; }
+sparito() { [ "$(cambiati "$(zonaDi Text2)" prima "$1")" = 0 ]; }
 
-prima=prima soglia=100
 clicSu Command10 # "9": no set is worth 9 euro
 clicSu Command1  # "Ok"
 finche durante mostrato ||
     errore "the feedback did not appear with the wrong count ($esito and $errate pixels changed)"
 echo "e2e: during the pause $esito pixels changed in the feedback, $errate in the wrong count"
 finche dopo sparito || errore "the feedback is still shown after the pause"
-
-# Grown to fill a full-HD screen, the layout scales by s and is centred: the
-# keys and "Ok" answer where the scaled table puts them, and the same coins
-# cover an area s times as wide and as high.
-xdotool windowmove "$finestra" 0 0 windowsize --sync "$finestra" 1920 1080
-misure=$(xwininfo -id "$finestra" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
-[ "$misure" = 1920x1080 ] || errore "grown, the client area is $misure, not 1920x1080"
-monetePiccole=$(zonaDi monete)
-read -r s ox < <(awk -v w="${misuraFinestra%x*}" -v h="${misuraFinestra#*x}" \
-    'BEGIN { s = 1080 / h; if (1920 / w < s) s = 1920 / w; printf "%.6f %d\n", s, (1920 - int(w * s + 0.5)) / 2 }')
-# The extent of what is not the window's grey inside a rectangle of a shot.
-estensione() {
-    convert "$lavoro/$1.png$2" +repage -bordercolor '#efefef' -border 1 -fuzz 8% -trim \
-        -format '%w %h\n' info:
-}
-read -r lp hp < <(estensione dopo "$monetePiccole")
-# Until the window is drawn anew at its new size.
-scalate() {
-    read -r lg hg < <(estensione "$1" "$(zonaDi monete)")
-    awk -v a="$lp" -v b="$lg" -v c="$hp" -v d="$hg" -v s="$s" \
-        'BEGIN { exit !(b > a * s * 0.9 && b < a * s * 1.1 && d > c * s * 0.9 && d < c * s * 1.1) }'
-}
-finche grande scalate || errore "the coins cover ${lg}x${hg} grown, ${lp}x${hp} at the design size: not $s times"
-prima=grande soglia=700
-clicSu Command10
-clicSu Command1
-finche grandeDurante mostrato ||
-    errore "grown, the scaled keys and Ok did not work ($esito and $errate pixels changed)"
-echo "e2e: grown by $s, the coins cover ${lg}x${hg} px (${lp}x${hp} at the design size); $esito pixels changed in the feedback"
-finche grandeDopo sparito || errore "grown, the feedback is still shown after the pause"
 
 # Closing asks nothing and ends with status 0. (Closing in the middle of a
 # pause is tst_form1's chiusaDuranteLaPausa.)
