@@ -155,8 +155,11 @@ const prove = {
             atteso(atteso_ && visto.every((v, i) => Math.abs(v - atteso_[i]) <= 1),
                 `at the design size ${s.id} is at ${visto.join(' ')}, the table says ${atteso_?.join(' ')}`);
         }
-        atteso(tutte.length === Object.keys(rettangoli).length - 2,
-            `${tutte.length} controls shown at the design size`);
+        // Every control of the table but the expected amount, which the page
+        // keeps in no element.
+        const nomi = Object.keys(rettangoli).filter(n => n !== 'Text1' && n !== 'monete');
+        const mancanti = nomi.filter(n => !tutte.some(s => s.id === n));
+        atteso(mancanti.length === 0, `at the design size the page lacks ${mancanti.join(', ')}`);
         c.controlla(page);
     },
 
