@@ -33,11 +33,15 @@ def attributi(oggetto):
     return dict(a.split(":", 1) for a in oggetto.getAttributes() if ":" in a)
 
 
+vicini = []  # the live regions heard from and the controls focused: the page's own
+
+
 def inserito(evento):
     try:
         viva = attributi(evento.source).get("container-live")
         if viva in ("polite", "assertive"):
             detti.append((viva, str(evento.any_data)))
+            vicini.append(evento.source)
         else:
             testi.append((evento.source.name, str(evento.any_data)))
     except Exception:  # the object may be gone already
@@ -48,6 +52,7 @@ def fuoco(evento):
     try:
         if evento.detail1:
             fuochi.append((evento.source.name, evento.source.description))
+            vicini.append(evento.source)
     except Exception:
         pass
 
@@ -94,15 +99,6 @@ def cerca(nodo, prova, profondita=0):
     return None
 
 
-def applicazione():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app and app.name.lower() in ("chromium", "chromium-browser"):
-            return app
-    return None
-
-
 def partita(pagina, profilo):
     """The steps of the game; each yield waits until its test holds."""
     ambiente = dict(os.environ, LANG="it_IT.UTF-8", LANGUAGE="it", ACCESSIBILITY_ENABLED="1")
@@ -113,12 +109,16 @@ def partita(pagina, profilo):
          "--disable-features=Translate", "--window-size=800,600", "--app=file://" + pagina],
         env=ambiente, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        stato = {"display": None, "turno": None}
+        stato = {"display": None, "turno": None, "finestra": None}
 
         def campo(chiave, nome):
-            # The page's fields by name, in its tree.
-            if stato[chiave] is None:
-                stato[chiave] = cerca(applicazione(), lambda n: n.getRole() == pyatspi.ROLE_ENTRY
+            # The page's fields by name, beside the live regions and the
+            # keys: a walk from the browser's top may meet its tree half
+            # built.
+            for vicino in vicini[:4]:
+                if stato[chiave] is not None:
+                    break
+                stato[chiave] = cerca(vicino.parent, lambda n: n.getRole() == pyatspi.ROLE_ENTRY
                                       and n.name == nome)
             return stato[chiave]
 
@@ -128,13 +128,18 @@ def partita(pagina, profilo):
         def monete():
             return campo("turno", "Turno").description
 
+        def finestra():
+            trovate = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(browser.pid)],
+                                     capture_output=True, text=True).stdout.split()
+            stato["finestra"] = trovate[-1] if trovate else None
+            return stato["finestra"]
+
+        yield "Chromium's window", finestra
+        subprocess.run(["xdotool", "windowfocus", "--sync", stato["finestra"]], check=True)
+        yield "the focus on the 9 key", lambda: any(n == "9" for n, _ in fuochi)
+
         yield "the page's fields in the accessibility tree", lambda: display() and campo("turno", "Turno")
         yield "the coins on the turn's field", lambda: elenco(monete())
-
-        finestra = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(browser.pid)],
-                                  capture_output=True, text=True, check=True, timeout=20).stdout.split()[-1]
-        subprocess.run(["xdotool", "windowfocus", "--sync", finestra], check=True)
-        yield "the focus on the 9 key", lambda: any(n == "9" for n, _ in fuochi)
 
         def tasti(*nomi):
             subprocess.run(["xdotool", "key", "--delay", "30", *nomi], check=True)
