@@ -34,7 +34,8 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # The drill as one web page: $(BUILD)/web/soldelle.html, which opens from
-# file:// in any browser and needs nothing else.
+# file:// in any browser and needs nothing else; and $(BUILD)/web/sito/, the
+# folder for a school's web server, installable and playable offline.
 web screenshot: OPZIONI = -DSOLDELLE_WEB=ON
 web: SERVE = web
 web: configure
