@@ -18,12 +18,12 @@
 // It prints its figures as "key=value" lines, one a line, times in ms.
 // Starting it many times, timing whole processes, the statistics and the
 // page are left to scripts/bench.sh, cronometro and scripts/bench-report.py.
-#include "anticipo.h"
 #include "avvio.h"
 #include "disposizione.h"
 #include "form1.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -235,8 +235,8 @@ int costi(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const auto t0 = Orologio::now();
-    // What the program reads alongside the application's start, here alone.
-    soldelle::CaratteriInAnticipo().attendi();
+    // The toolkit's font database reads the font configuration first.
+    QFontDatabase::families();
     const auto t1 = Orologio::now();
     // The empty window draws no text, so it never starts the font database.
     QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("Soldelle"));

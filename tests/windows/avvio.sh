@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The Windows program under wine where its platform cannot start: a box
+# with one Italian line naming the platform and where it was asked for,
+# never the toolkit's English page, and status 1 once it is closed.
+#
+#   avvio.sh SOLDELLE.EXE WINE WINESERVER FOLDER LEGGIAVVISO.EXE
+#
+# LEGGIAVVISO.EXE is tests/windows/leggiavviso.cpp: it reads the box.
+set -euo pipefail
+programma=$(realpath "$1")
+wine=$2
+wineserver=$3
+cartella=$4
+leggiavviso=$5
+qui=$(dirname "$(realpath "$0")")
+source "$qui/../../scripts/xvfb.sh"
+iniziaLavoro avvio
+
+source "$qui/vino.sh"
+preparaVino
+
+# Runs the command, which starts the program, and reads the box it shows.
+# Usage: avviso "WHAT" "EXPECTED LINE" COMMAND...
+avviso() {
+    local caso=$1 atteso=$2
+    shift 2
+    "$@" >>"$cartella/programma.log" 2>&1 &
+    pid=$!
+    # Wine takes its time to show a first window.
+    testo=$("$wine" "$leggiavviso" Soldelle 60 2>>"$cartella/leggiavviso.log" | tr -d '\r') ||
+        errore "$caso: no box: $(cat "$cartella/leggiavviso.log" "$cartella/programma.log")"
+    aspettaFine 30
+    [ "$testo" = "$atteso" ] || errore "$caso: the box says \"$testo\", not \"$atteso\""
+    [ $stato -eq 1 ] || errore "$caso: exit status $stato, not 1"
+    echo "avvio: $caso: $testo"
+}
+
+avviso "a platform that does not exist, by -platform" \
+    'Soldelle non può partire: la piattaforma grafica "foo" chiesta con -platform non esiste.' \
+    "$wine" "$programma" -platform foo
+# Wine does not hand QT_QPA_PLATFORM on to a Windows program: set inside.
+eseguibile=$("$wine" winepath -w "$programma" 2>/dev/null | tr -d '\r')
+avviso "a platform that does not exist, by QT_QPA_PLATFORM" \
+    'Soldelle non può partire: la piattaforma grafica "nessuna" chiesta in QT_QPA_PLATFORM non esiste.' \
+    "$wine" cmd /c "set QT_QPA_PLATFORM=nessuna&& $eseguibile"
+echo "avvio: ok"
