@@ -8,7 +8,7 @@ OPZIONI =
 # packages unless a target asks for more.
 SERVE = build
 
-.PHONY: deps configure build run test web screenshot orca install package bench assets rese clean format windows test-windows
+.PHONY: deps configure build run test web screenshot orca orca-pagina install package bench assets rese clean format windows test-windows
 
 deps:
 	@bash scripts/install-deps.sh $(SERVE)
@@ -34,7 +34,8 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # The drill as one web page: $(BUILD)/web/soldelle.html, which opens from
-# file:// in any browser and needs nothing else.
+# file:// in any browser and needs nothing else; and $(BUILD)/web/sito/, the
+# folder for a school's web server, installable and playable offline.
 web screenshot: OPZIONI = -DSOLDELLE_WEB=ON
 web: SERVE = web
 web: configure
@@ -51,6 +52,14 @@ screenshot: build
 orca: SERVE = orca
 orca: build
 	bash scripts/orca.sh $(BUILD)/soldelle
+
+# The web page as Orca speaks it in Chromium, likewise (Chromium comes with
+# what the tests drive).
+orca-pagina: OPZIONI = -DSOLDELLE_WEB=ON
+orca-pagina: SERVE = test orca
+orca-pagina: configure
+	cmake --build $(BUILD) -j $(JOBS) --target pagina
+	bash scripts/orca-pagina.sh $(BUILD)/web/soldelle.html
 
 # PREFIX=/some/where installs elsewhere than CMake's default prefix.
 install: build

@@ -200,10 +200,11 @@ static_assert(!fatti::latiGrandi.empty() &&
 
 // The page's arrangement for a window taller than wide, a phone or a tablet
 // held upright: the same controls placed again in a window of its own, in
-// twips, the coins as one heap that keeps the shape it has above. The page
-// stretches this window to fill its own (never below this size), the heap
-// as large as its area allows and the fonts as far as both sides grow; the
-// desktop window keeps the arrangement above.
+// twips, the coins as one heap that keeps the shape it has above, every other
+// control in a row wholly above or below the heap's area. The page stretches
+// this window to fill its own (never below this size), the heap's area
+// taking what the height gives beyond the rows; the desktop window keeps the
+// arrangement above.
 struct Posto {
     const char *nome; // a row of voci, or mucchio
     int sinistra, alto, larghezza, altezza;
@@ -275,10 +276,12 @@ constexpr std::size_t postoVerticale(std::string_view nome)
 }
 
 // Upright, every control the page shows has one place, and the heap one
-// area; each place names one of them; all lie inside the window and none on
-// another; every button takes a finger.
+// area; each place names one of them; all lie inside the window, none on
+// another, none beside the heap's area; every button takes a finger.
 constexpr bool verticaleCompleta()
 {
+    if (postoVerticale(mucchio) == verticale.size())
+        return false;
     for (const auto &v : voci) {
         const bool mostrato = v.tipo != immagine && std::string_view(v.nome) != nome(Controllo::Text1);
         if (mostrato != (postoVerticale(v.nome) < verticale.size()))
@@ -296,6 +299,10 @@ constexpr bool verticaleCompleta()
         if (posizione(p.nome) < voci.size() && voci[posizione(p.nome)].tipo == pulsante &&
             (pixel(p.larghezza) < latoDito || pixel(p.altezza) < latoDito))
             return false;
+        const Posto &area = verticale[postoVerticale(mucchio)];
+        if (i != postoVerticale(mucchio) && p.alto < area.alto + area.altezza &&
+            area.alto < p.alto + p.altezza)
+            return false;
         for (std::size_t k = 0; k < i; ++k) {
             const Posto &q = verticale[k];
             if (p.sinistra < q.sinistra + q.larghezza && q.sinistra < p.sinistra + p.larghezza &&
@@ -303,7 +310,7 @@ constexpr bool verticaleCompleta()
                 return false;
         }
     }
-    return postoVerticale(mucchio) < verticale.size();
+    return true;
 }
 static_assert(verticaleCompleta());
 

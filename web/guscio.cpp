@@ -128,18 +128,6 @@ std::vector<const d::Voce *> ordine()
     return elenco;
 }
 
-// The controls' font at the design size, as a share of the window's width;
-// upright, of the smaller of the two sides' growth.
-std::string corpoVerticale(double punti)
-{
-    const double px = punti * 96 / 72;
-    char testo[64];
-    std::snprintf(testo, sizeof testo, "min(%.4fcqw,%.4fcqh)",
-                  px * d::twipsPerPixel * 100 / d::larghezzaVerticale,
-                  px * d::twipsPerPixel * 100 / d::altezzaVerticale);
-    return testo;
-}
-
 std::string cq(double twips, int intero, const char *unita)
 {
     char testo[32];
@@ -147,11 +135,37 @@ std::string cq(double twips, int intero, const char *unita)
     return testo;
 }
 
-// Upright: each control where verticale puts it, the window stretched to
-// the browser's on both sides; the coins keep the heap's shape, scaled as
-// far as the heap's area allows on both sides and centred in it.
+// Upright, a pixel of the arrangement's window as the page's window grows:
+// as far as its width grows, or a share of its height, whichever is less,
+// and never below a pixel. What the height gives beyond it goes to the
+// heap's area, so a tablet's coins fill its width where a phone's keys grow.
+constexpr double quotaAltezza = 0.88;
+std::string pixelVerticale()
+{
+    char testo[64];
+    std::snprintf(testo, sizeof testo, "max(1px,min(%.5fcqw,%.5fcqh))",
+                  100.0 * d::twipsPerPixel / d::larghezzaVerticale,
+                  100.0 * quotaAltezza * d::twipsPerPixel / d::altezzaVerticale);
+    return testo;
+}
+
+// A length of the arrangement's window in twips, upright.
+std::string lungo(int twips)
+{
+    std::ostringstream testo;
+    testo << "calc(" << pixelVerticale() << " * " << static_cast<double>(twips) / d::twipsPerPixel << ')';
+    return testo.str();
+}
+
+// Upright: each control where verticale puts it, its width a share of the
+// window's, its height and font in pixels of the arrangement; the rows above
+// the heap from the window's top, those below from its bottom, the heap's
+// area between them. The coins keep the heap's shape, scaled as far as the
+// area allows on both sides and centred in it.
 std::string stileVerticale()
 {
+    const d::Posto &area = d::verticale[d::postoVerticale(d::mucchio)];
+    const std::string u = pixelVerticale();
     std::ostringstream css;
     css << "@media (orientation:portrait){\n#Form1{width:max(" << d::pixel(d::larghezzaVerticale)
         << "px,100%);height:max(" << d::pixel(d::altezzaVerticale) << "px,100vh);aspect-ratio:auto}\n"
@@ -163,35 +177,37 @@ std::string stileVerticale()
         if (p.nome == d::mucchio)
             continue;
         const d::Voce &v = *d::voce(p.nome);
-        css << '#' << p.nome << "{left:" << cq(p.sinistra, d::larghezzaVerticale, "cqw")
-            << ";top:" << cq(p.alto, d::altezzaVerticale, "cqh")
-            << ";width:" << cq(p.larghezza, d::larghezzaVerticale, "cqw")
-            << ";height:" << cq(p.altezza, d::altezzaVerticale, "cqh")
-            << ";font-size:" << corpoVerticale(p.punti > 0 ? p.punti : v.carattere.punti);
+        const bool sotto = p.alto >= area.alto + area.altezza;
+        const std::string alto =
+            sotto ? "calc(100cqh - " + lungo(d::altezzaVerticale - p.alto) + ")" : lungo(p.alto);
+        const double punti = p.punti > 0 ? p.punti : v.carattere.punti;
+        css << '#' << p.nome << "{left:" << cq(p.sinistra, d::larghezzaVerticale, "cqw") << ";top:" << alto
+            << ";width:" << cq(p.larghezza, d::larghezzaVerticale, "cqw") << ";height:" << lungo(p.altezza)
+            << ";font-size:calc(" << u << " * " << punti * 96 / 72 << ')';
         if (p.opzioni & d::centrato)
             css << ";text-align:center;justify-content:center";
         if (p.opzioni & d::aDestra)
             css << ";text-align:right;justify-content:flex-end";
         css << "}\n";
     }
-    const d::Posto &area = d::verticale[d::postoVerticale(d::mucchio)];
     const d::Riquadro mucchio = d::riquadroMonete();
+    const std::string altezzaArea = "(100cqh - " + lungo(d::altezzaVerticale - area.altezza) + ")";
     // One twip of the heap, as long as the area allows on both sides.
-    char unita[96];
-    std::snprintf(unita, sizeof unita, "min(%.6fcqw,%.6fcqh)",
-                  100.0 * area.larghezza / mucchio.larghezza / d::larghezzaVerticale,
-                  100.0 * area.altezza / mucchio.altezza / d::altezzaVerticale);
+    std::ostringstream unita;
+    unita << "min("
+          << cq(static_cast<double>(area.larghezza) / mucchio.larghezza, d::larghezzaVerticale, "cqw") << ", "
+          << altezzaArea << " / " << mucchio.altezza << ')';
+    const std::string k = unita.str();
     const double centroX = area.sinistra + area.larghezza / 2.0;
-    const double centroY = area.alto + area.altezza / 2.0;
     for (const auto &v : d::voci) {
         if (v.tipo != d::immagine)
             continue;
         const double dx = v.sinistra - mucchio.sinistra - mucchio.larghezza / 2.0;
         const double dy = v.alto - mucchio.alto - mucchio.altezza / 2.0;
-        css << '#' << v.nome << "{left:calc(" << cq(centroX, d::larghezzaVerticale, "cqw") << " + " << unita
-            << " * " << dx << ");top:calc(" << cq(centroY, d::altezzaVerticale, "cqh") << " + " << unita
-            << " * " << dy << ");width:calc(" << unita << " * " << v.larghezza << ");height:calc(" << unita
-            << " * " << v.altezza << ")}\n";
+        css << '#' << v.nome << "{left:calc(" << cq(centroX, d::larghezzaVerticale, "cqw") << " + " << k
+            << " * " << dx << ");top:calc(" << lungo(area.alto) << " + " << altezzaArea << " / 2 + " << k
+            << " * " << dy << ");width:calc(" << k << " * " << v.larghezza << ");height:calc(" << k << " * "
+            << v.altezza << ")}\n";
     }
     css << "}\n";
     return css.str();

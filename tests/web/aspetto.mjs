@@ -1,7 +1,7 @@
 // The page's look in every window: node aspetto.mjs <test> <soldelle.html> [centri]
 //   verticale   upright at 360×640, 390×844 and 768×1024: every key a
 //               finger's size, nothing on anything else, nothing cut, the
-//               keypad in columns, the coins as large as their area allows;
+//               keypad in columns, the coins as large as the width allows;
 //               lying at the design size, every control where the layout
 //               table (as centri prints it) puts it
 //   zoom        the browser's zoom at 200 %: the text twice as large on
@@ -122,18 +122,14 @@ const prove = {
             const [sette, otto, quattro] = ['Command8', 'Command9', 'Command5'].map(per);
             atteso(Math.abs(sette.y - otto.y) < 1 && otto.x > sette.x && Math.abs(quattro.x - sette.x) < 1 &&
                 quattro.y > sette.y, `${quando}: the keypad is not in columns`);
-            // The coins as large as their area allows: the heap as wide as
-            // the page, or as tall as its room between the counters and
-            // the feedback.
+            // The coins as large as the width allows: the whole heap as wide
+            // as the page inside its margins.
             const monete = tutte.filter(s => s.moneta);
             const sinistra = Math.min(...monete.map(s => s.x)), destra = Math.max(...monete.map(s => s.x + s.l));
             const alto = Math.min(...monete.map(s => s.y)), basso = Math.max(...monete.map(s => s.y + s.a));
-            const spazioAlto = per('Text6').y + per('Text6').a, spazioBasso = per('Text2').y;
             const margine = per('Text4').x;
-            const largo = (destra - sinistra) / (larghezza - 2 * margine);
-            const pieno = (basso - alto) / (spazioBasso - spazioAlto);
-            atteso(largo > 0.97 || pieno > 0.8, `${quando}: the heap is ${(destra - sinistra).toFixed(0)} px ` +
-                `wide of ${larghezza - 2 * margine} and fills ${(pieno * 100).toFixed(0)} % of its room`);
+            atteso(destra - sinistra > 0.97 * (larghezza - 2 * margine),
+                `${quando}: the heap is ${(destra - sinistra).toFixed(0)} px wide of ${larghezza - 2 * margine}`);
             const minimo = Math.min(...tasti.map(s => Math.min(s.l, s.a)));
             const tasto = tasti.find(s => s.id === 'Command2');
             console.log(`${quando}: keys at least ${minimo.toFixed(1)} px, a digit ${tasto.l.toFixed(1)}×${tasto.a.toFixed(1)}, ` +
@@ -159,8 +155,11 @@ const prove = {
             atteso(atteso_ && visto.every((v, i) => Math.abs(v - atteso_[i]) <= 1),
                 `at the design size ${s.id} is at ${visto.join(' ')}, the table says ${atteso_?.join(' ')}`);
         }
-        atteso(tutte.length === Object.keys(rettangoli).length - 2,
-            `${tutte.length} controls shown at the design size`);
+        // Every control of the table but the expected amount, which the page
+        // keeps in no element.
+        const nomi = Object.keys(rettangoli).filter(n => n !== 'Text1' && n !== 'monete');
+        const mancanti = nomi.filter(n => !tutte.some(s => s.id === n));
+        atteso(mancanti.length === 0, `at the design size the page lacks ${mancanti.join(', ')}`);
         c.controlla(page);
     },
 
@@ -245,6 +244,10 @@ const prove = {
             const voce = (await scatole(page)).find(s => s.id === 'Text3');
             atteso((await c.stato(page)).risposta === '123456789012', 'twelve characters in the display');
             atteso(!voce.fuori, `${quando}: the full entry does not fit its display`);
+            // What is only heard keeps its size: a region shrunk to nothing
+            // may be taken for no text at all.
+            const muti = await page.$$eval('.muto', mm => mm.filter(m => m.style.fontSize).map(m => m.id));
+            atteso(muti.length === 0, `${quando}: the fitting shrank the spoken regions ${muti.join(', ')}`);
             // At the design size it takes a smaller font, as in the window.
             atteso(larghezza !== 556 || voce.corpo < prima, `${quando}: the full entry kept its font`);
             c.controlla(page);

@@ -28,17 +28,21 @@ await new Promise(r => server.listen(0, '127.0.0.1', r));
 const indirizzo = `http://127.0.0.1:${server.address().port}/`;
 
 // A right answer, then as many wrong ones as the game has turns left: a
-// whole game to its verdict.
+// whole game to its verdict. The site given is built with the tests' short
+// pause, so each feedback is read from the page's record of it.
 async function partita(page) {
+    await c.registra(page);
     for (let turno = 1; turno <= 10; ++turno) {
         const s = await c.stato(page);
         atteso(s.turno === String(turno), `turn ${turno} expected, the page shows ${s.turno}`);
         await page.keyboard.type(c.testo(turno === 1 ? c.importo(s) : c.importo(s) + 1));
         await page.keyboard.press('Enter');
-        const esito = (await c.stato(page)).esito;
-        atteso(esito === (turno === 1 ? 'ESATTO!!' : 'ERRATO!!'), `turn ${turno} judged ${esito}`);
+        await page.waitForFunction(n => window.registro.length >= n, { timeout: 5000 }, turno);
         await c.dopoLaPausa(page);
     }
+    const esiti = (await c.registro(page)).map(r => r.esito);
+    atteso(esiti.join() === ['ESATTO!!', ...Array(9).fill('ERRATO!!')].join(), `the answers were judged ${esiti.join(' ')}`);
+    await page.waitForFunction(() => !document.getElementById('Text7').hidden, { timeout: 5000 });
     const fine = await c.stato(page);
     atteso(fine.giudizio !== null && fine.ancora, `no verdict after ten answers: ${JSON.stringify(fine)}`);
 }

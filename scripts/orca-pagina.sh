@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# The web page as Orca speaks it in Chromium, for a listener to check what a
+# blind learner hears, with Orca as installed (in its default browse mode,
+# no mode switched by hand): in a private Xvfb and session bus, with
+# speech-dispatcher's espeak-ng voice sent to libao's null driver (no sound
+# card needed), Orca's debug log keeps every phrase it speaks. Corrections
+# read back three times in a row, two wrong answers and two right ones in a
+# row, the coins heard again by Tab on the turn's field, a game to the
+# verdict and a new one with Enter on "Ancora"; the phrases are printed, and
+# the run fails if one that must be heard is missing or one that must not
+# is there.
+# Usage: orca-pagina.sh PAGE
+set -euo pipefail
+pagina=$(realpath "$1")
+qui=$(dirname "$(realpath "$0")")
+source "$qui/xvfb.sh"
+iniziaLavoro orca-pagina
+avviaXvfb "$lavoro" || errore "no virtual X server"
+
+# A home of its own: the user's speech-dispatcher and libao settings, Orca's
+# and Chromium's settings and the bus sockets stay in the work folder.
+export HOME=$lavoro/casa XDG_CONFIG_HOME=$lavoro/casa/.config XDG_DATA_HOME=$lavoro/casa/.local/share
+export XDG_RUNTIME_DIR=$lavoro/run
+mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+{
+    grep -v '^[[:space:]]*AudioOutputMethod' /etc/speech-dispatcher/speechd.conf
+    echo 'AudioOutputMethod "libao"'
+    echo 'DefaultLanguage "it"'
+    echo 'DefaultModule espeak-ng'
+} >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
+echo 'default_driver=null' >"$HOME/.libao"
+
+# Chromium offers no translation of an Italian page, whatever its own language.
+mkdir -p "$lavoro/profilo/Default"
+echo '{"translate":{"enabled":false}}' >"$lavoro/profilo/Default/Preferences"
+
+registro=$lavoro/orca.debug
+export pagina registro lavoro
+timeout -k 5 240 dbus-run-session -- bash -c '
+    set -u
+    /usr/libexec/at-spi-bus-launcher --launch-immediately & bus=$!
+    sleep 1
+    orca --replace --debug-file="$registro" >/dev/null 2>&1 & orca=$!
+    sleep 4
+    LANG=it_IT.UTF-8 LANGUAGE=it chromium --no-sandbox --user-data-dir="$lavoro/profilo" --no-first-run \
+        --no-default-browser-check --disable-gpu --disable-background-networking --disable-component-update \
+        --disable-sync --disable-extensions --window-size=800,600 \
+        --app="file://$pagina" >/dev/null 2>&1 & browser=$!
+    w=$(timeout 30 xdotool search --sync --onlyvisible --pid $browser | tail -n 1)
+    xdotool windowfocus --sync "$w"
+    sleep 5
+    tasti() { xdotool key --delay 400 "$@"; sleep 1.5; }
+    # The amount of the coins Orca said last, as the keys that type it.
+    giusta() {
+        sed -n "s/.*SPEECH OUTPUT: .\(.*monet[ae] da.*\)'"'"' *{.established.*/\1/p" "$registro" | tail -n 1 |
+            /usr/bin/python3 -c "
+import re, sys
+valori = {\"2 euro\": 200, \"un euro\": 100, \"50 centesimi\": 50, \"20 centesimi\": 20,
+          \"10 centesimi\": 10, \"5 centesimi\": 5, \"2 centesimi\": 2, \"un centesimo\": 1}
+cent = 0
+for parte in sys.stdin.read().strip().rstrip(\".\").split(\", \"):
+    m = re.search(r\"([Uu]na moneta|2 monete) da (.+)\", parte)
+    cent += (2 if m.group(1) == \"2 monete\" else 1) * valori[m.group(2)]
+testo = str(cent // 100) + (\",%02d\" % (cent % 100)).rstrip(\"0\").rstrip(\",\")
+print(\" \".join(\"comma\" if c == \",\" else c for c in testo))
+"
+    }
+    tasti 1 2 BackSpace
+    tasti BackSpace
+    tasti BackSpace
+    tasti Escape
+    tasti 9 Return; sleep 0.7
+    tasti 9 Return; sleep 0.7
+    # A right answer once Orca has said the coins of the set: the n-th list.
+    elenchi() { grep -c "SPEECH OUTPUT: .\(Una moneta\|[0-9] monete\|Nessuna moneta\)" "$registro" || true; }
+    aspettaElenco() { for _ in $(seq 100); do [ "$(elenchi)" -ge "$1" ] && return; sleep 0.1; done; }
+    for _ in 1 2; do
+        n=$(elenchi)
+        tasti $(giusta) Return
+        aspettaElenco $((n + 1))
+    done
+    # From "9" to the turn, past the keypad, the correction key and "Ok".
+    tasti Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab
+    for _ in 1 2 3 4 5 6; do tasti 9 Return; sleep 0.7; done
+    sleep 2
+    tasti Return
+    sleep 2
+    kill $browser $orca $bus 2>/dev/null
+' 2>"$lavoro/bus.log" || true
+
+detto=$(sed -n "s/.*SPEECH OUTPUT: '\(.*\)' *{'established.*/\1/p" "$registro")
+echo "$detto"
+conta() { grep -Ec "$1" <<<"$detto" || true; }
+mancanti=()
+for frase in "^(Una moneta da|[0-9] monete da|Nessuna moneta)" "^Risposta 1$" \
+    "^Ancora push button\.$" "^NON SUFFICIENTE, 2 esatte su 10\.?$" "^Focus mode$"; do
+    grep -Eq "$frase" <<<"$detto" || mancanti+=("$frase")
+done
+# Each time, also twice in a row: three read-backs of an empty display
+# (two Backspaces and Escape), eight wrong answers, two right ones.
+[ "$(conta '^Risposta vuota$')" -ge 3 ] || mancanti+=("Risposta vuota, three times")
+[ "$(conta '^ERRATO!!$')" -eq 8 ] || mancanti+=("ERRATO!!, eight times")
+[ "$(conta '^ESATTO!!$')" -eq 2 ] || mancanti+=("ESATTO!!, twice")
+# The coins on demand: said with the turn's field as Tab reaches it.
+grep -A1 '^Turno read only entry' <<<"$detto" | grep -Eq '^(Una moneta da|[0-9] monete da|Nessuna moneta)' ||
+    mancanti+=("the coins with the turn's field")
+# The verdict said with the focus on "Ancora", nothing between them.
+grep -A1 '^Ancora push button\.$' <<<"$detto" | grep -q '^NON SUFFICIENTE, 2 esatte su 10' ||
+    mancanti+=("the verdict right after \"Ancora push button\"")
+# Orca's browse mode takes no key of the drill ("No more headings at level
+# 1"); typed digits are echoed by Orca itself, never announced by the page;
+# nor are coins said as "uno moneta" or "cent".
+grep -Eq "headings|Risposta (12|9)$|uno moneta| cent[ ,.]" <<<"$detto" && mancanti+=("(nothing more)")
+[ ${#mancanti[@]} -eq 0 ] || errore "not heard as it should be: ${mancanti[*]}"
+echo "orca-pagina: ok"
