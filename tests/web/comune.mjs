@@ -62,11 +62,22 @@ class PaginaPuppeteer {
         await this.page.keyboard.press(tasto);
         await this.page.keyboard.up('Control');
     }
-    clic(selettore) {
-        return this.page.click(selettore);
+    // Where a user would put the pointer: the middle of the element, as the
+    // page lays it out. Puppeteer's own click looks the element up on each
+    // call, a tenth of a second each over WebDriver BiDi.
+    centro(selettore) {
+        return this.valuta(s => {
+            const r = document.querySelector(s).getBoundingClientRect();
+            return [r.x + r.width / 2, r.y + r.height / 2];
+        }, selettore);
     }
-    tocca(selettore) {
-        return this.page.tap(selettore);
+    async clic(selettore) {
+        const [x, y] = await this.centro(selettore);
+        await this.page.mouse.click(x, y);
+    }
+    async tocca(selettore) {
+        const [x, y] = await this.centro(selettore);
+        await this.page.touchscreen.tap(x, y);
     }
     async aspetta(fn, { timeout = 5000, args = [] } = {}) {
         await this.page.waitForFunction(chiamata(fn, args), { timeout, polling: 20 });
