@@ -6,8 +6,8 @@ Usage: bench-report.py FOLDER PAGE
 FOLDER holds what scripts/bench.sh collected, every file a list of
 "key=value" lines from bench/banco and bench/cronometro:
   avvio/NNN.MODE  one start-up run of window MODE in round NNN
-  anticipo/NNN.M  the real window in pair NNN, its font reading on a thread
-                  (M = filo) or in line (M = linea)
+  anticipo/NNN.M  the real window in pair NNN, started without (M = filo)
+                  or with (M = linea) startup notification; optional
   costi.N         one split of the real window's start-up costs
   pausa, tasto    the feedback pauses and the keypad clicks
   tasti           the first key, the one that fills the entry and the last
@@ -60,9 +60,8 @@ COME = """\
   text, one label with the instruction in its bold italic face (the family
   the real window ends up with, asked for directly) and one "Ok" button in
   the default font, same size; `banco soldelle` is the real `Form1`,
-  started as the program starts it (the font configuration read on a
-  thread of its own while the application starts). One executable, so all
-  three load the same libraries.
+  started as the program starts it (`soldelle::avvia`, with its check of
+  the display). One executable, so all three load the same libraries.
 - **First frame.** The instant the first paint pass of the window is over
   and flushed to the X server: the first paint event only starts the pass,
   so the harness reads the clock in a call queued from it. `cronometro`
@@ -85,18 +84,17 @@ COME = """\
   first connection waits for that reset, in its "QApplication" phase. All
   the windows pay it alike; on a desktop, where the window manager stays
   connected, nobody does.
-- **The early reading's pairs.** After the rounds, the real window starts
-  in pairs, one run with its font reading on a thread and one with it in
-  line (the path taken when it is started with startup notification,
-  `DESKTOP_STARTUP_ID`), the order alternating from pair to pair, with a
-  client holding the server as a window manager would; the ratio is taken
-  pair by pair.
+- **Startup notification's pairs.** After the rounds, the real window
+  starts in pairs, one run with `DESKTOP_STARTUP_ID` set, as a desktop's
+  launcher sets it, and one without, the order alternating from pair to
+  pair, with a client holding the server as a window manager would; the
+  ratio is taken pair by pair.
 - **Peak memory** is the peak resident set of the whole process from
   `wait4`.
 - **First-use costs.** `banco costi` starts the real window's parts one at
   a time in one process, each warming up what the next would otherwise
-  pay: the font configuration, the rest of the font database, the first
-  window, a second window.
+  pay: the toolkit's font database (which reads the font configuration),
+  the first text measured, the first window, a second window.
 - **Pause.** `banco pausa` answers wrongly five times and reads the
   process's CPU time (every thread) and the wall time across each real
   1.5 s feedback pause.
@@ -143,10 +141,10 @@ MANCATO = """\
   "Building the window" with the plainest text window's: each new size,
   weight or family in the layout costs a face and a fontconfig match, each
   widget a little. If Soldelle's "QApplication" phase is much longer than
-  the plainest text window's, the early reading of the font configuration
-  outlasts the application's start: a large fontconfig setup, or one core
-  shared with other work. A stale or missing fontconfig cache (`fc-cache
-  -f` rebuilds it) slows both windows alike.
+  the plainest text window's, look at what the program does before the
+  toolkit starts: the check of the display (`window/provaschermo`) waits
+  for its answer. A stale or missing fontconfig cache (`fc-cache -f`
+  rebuilds it) slows both windows alike.
 - **Memory.** Fonts and the image data are mapped files and FreeType faces;
   compare the faces the window asks for before suspecting the widgets.
 - **Pause.** Something keeps waking the event loop during the pause (a
@@ -218,9 +216,12 @@ def main():
     sul_testo, sul_vuoto, testo_vuoto = (
         rapporti("soldelle", "testo"), rapporti("soldelle", "vuota"), rapporti("testo", "vuota"))
     memoria = quartili([g["soldelle"]["picco"] - g["testo"]["picco"] for g in giri])
-    coppie = avvii(os.path.join(lavoro, "anticipo"), 2)
-    in_linea = quartili([c["linea"]["frame"] / c["filo"]["frame"] for c in coppie])
-    fase_app = {m: statistics.median(c[m]["fase.app"] for c in coppie) for m in ("filo", "linea")}
+    # The pairs with and without startup notification, where bench.sh took them.
+    cartella_coppie = os.path.join(lavoro, "anticipo")
+    coppie = avvii(cartella_coppie, 2) if os.path.isdir(cartella_coppie) else []
+    if coppie:
+        notifica = quartili([c["linea"]["frame"] / c["filo"]["frame"] for c in coppie])
+        fase_app = {m: statistics.median(c[m]["fase.app"] for c in coppie) for m in ("filo", "linea")}
 
     pause = leggi(os.path.join(lavoro, "pausa"))
     quota = [100 * float(c) / 1500 for c in pause["pausa.cpu"]]
@@ -266,8 +267,9 @@ def main():
       f"({sul_vuoto[0]:.3f}–{sul_vuoto[2]:.3f}) | | |")
     w(f"| First frame, plainest text window / empty window | {testo_vuoto[1]:.3f}× "
       f"({testo_vuoto[0]:.3f}–{testo_vuoto[2]:.3f}) | | |")
-    w(f"| First frame, Soldelle with its font reading in line / on its thread | {in_linea[1]:.3f}× "
-      f"({in_linea[0]:.3f}–{in_linea[2]:.3f}) | | |")
+    if coppie:
+        w(f"| First frame, Soldelle started with startup notification / without | {notifica[1]:.3f}× "
+          f"({notifica[0]:.3f}–{notifica[2]:.3f}) | | |")
     w(f"| Peak memory, Soldelle − plainest text window | {memoria[1]:+.2f} MiB "
       f"({memoria[0]:+.2f} to {memoria[2]:+.2f}) | ≤ +{OBIETTIVO_MEMORIA} MiB | {esito(ok_memoria)} |")
     w(f"| CPU during one 1.5 s feedback pause, worst of {len(quota)} | {max(quota):.2f} % "
@@ -291,21 +293,21 @@ def main():
         ("Exec to first frame, ms", "frame", lambda x: f"{x:.1f}"),
         ("Exec to exit, ms (not a figure)", "uscita", lambda x: f"{x:.1f}"),
         ("Peak RSS, MiB", "picco", lambda x: f"{x:.2f}"),
-        ("QApplication, ms from main (Soldelle: and the wait for its font reading)", "fase.app", lambda x: f"{x:.1f}"),
+        ("QApplication, ms from main (Soldelle: with its check of the display)", "fase.app", lambda x: f"{x:.1f}"),
         ("Building the window, ms", "fase.finestra", lambda x: f"{x:.2f}"),
         ("show() to first frame, ms", "fase.frame", lambda x: f"{x:.1f}"),
     ):
         w(f"| {nome} | " + " | ".join(cella(quartili(serie(modo, chiave)), f) for modo in modi) + " |")
     w()
-    w(f"The early font reading, {len(coppie)} pairs of the real window in alternating order, "
-      f"with a client holding the server: "
-      f"QApplication with the wait for the reading {fase_app['filo']:.1f} ms with the reading on its thread, "
-      f"{fase_app['linea']:.1f} ms with it in line (as when started with startup notification), medians.")
-    w()
+    if coppie:
+        w(f"Startup notification, {len(coppie)} pairs of the real window in alternating order, "
+          f"with a client holding the server: QApplication {fase_app['filo']:.1f} ms without it, "
+          f"{fase_app['linea']:.1f} ms with `DESKTOP_STARTUP_ID` set, medians.")
+        w()
     w(f"Soldelle's start-up split into first-use costs (`banco costi`, {len(costi)} runs, medians):")
-    w("reading the font configuration (done alongside the application's start) {:.2f} ms,".format(
+    w("starting the toolkit's font database, which reads the font configuration, {:.2f} ms,".format(
         costo("costo.configurazione")))
-    w("the rest of starting the font database {:.2f} ms, the first window with it warm {:.2f} ms,".format(
+    w("the first text measured {:.2f} ms, the first window with it all warm {:.2f} ms,".format(
         costo("costo.caratteri"), costo("costo.finestra")))
     w("a second window in the same process {:.2f} ms.".format(costo("costo.widget")))
     w()
@@ -355,7 +357,8 @@ def main():
         f.write("\n".join(parti))
     print(f"bench: first frame {sul_testo[1]:.3f}x the plainest text window "
           f"({sul_testo[0]:.3f}-{sul_testo[2]:.3f}), {sul_vuoto[1]:.3f}x the empty window; "
-          f"reading in line {in_linea[1]:.3f}x on its thread; memory {memoria[1]:+.2f} MiB; pause {max(quota):.2f} %; click {max(disegno):.2f} ms max; "
+          + (f"startup notification {notifica[1]:.3f}x; " if coppie else "")
+          + f"memory {memoria[1]:+.2f} MiB; pause {max(quota):.2f} %; click {max(disegno):.2f} ms max; "
           f"last key / first {cpu_ultimo_primo[1]:.2f}x in CPU time ({ultimo_primo[1]:.2f}x to the end of its work)")
     print(f"bench: wrote {pagina}")
 

@@ -126,6 +126,7 @@ siApre() {
 #   chiude   hangs up at once
 #   rifiuta  refuses the X connection, with a reason that would command a terminal
 #   inoltra  relays to a real X server until it has answered the connection, then stalls
+#   interrompe  the same, but hangs up where inoltra stalls
 cat >"$lavoro/finto.py" <<'EOF'
 import os, socket, struct, sys, threading
 
@@ -160,6 +161,8 @@ def inoltra(cliente):
     while len(risposta) < 8 or len(risposta) < 8 + 4 * struct.unpack_from("<H", risposta, 6)[0]:
         risposta += server.recv(1)
     cliente.sendall(risposta)  # and nothing after it
+    if modo == "interrompe":
+        cliente.shutdown(socket.SHUT_RDWR)
 
 
 while True:
@@ -172,7 +175,7 @@ while True:
         motivo = "Go away\x1b]2;owned\x07 \u009b31m \u202egnp.exe".encode() + b" \x9b"
         parole = (len(motivo) + 3) // 4
         c.sendall(struct.pack("<BBHHH", 0, len(motivo), 11, 0, parole) + motivo.ljust(parole * 4, b"\0"))
-    elif modo == "inoltra":
+    elif modo in ("inoltra", "interrompe"):
         threading.Thread(target=inoltra, args=(c,), daemon=True).start()
 EOF
 finto() {
@@ -266,6 +269,18 @@ fallisce "a Wayland compositor that hangs up" \
 fallisce "an X socket as WAYLAND_DISPLAY" \
     "DISPLAY=$uno WAYLAND_DISPLAY=/tmp/.X11-unix/X${uno#:} XDG_RUNTIME_DIR=$lavoro/runtime" \
     "closed the connection, or is not one"
+
+# An X server that hangs up as the toolkit starts: Xlib says so on a line of
+# its own and ends the program with exit; the program's line comes last.
+finto interrompe tcp "/tmp/.X11-unix/X${uno#:}"
+set +e
+messaggio=$(env -u WAYLAND_DISPLAY DISPLAY="$presso" timeout 30 "$programma" 2>&1 >/dev/null)
+stato=$?
+set -e
+[ $stato -eq 1 ] || errore "an X server that hangs up as the toolkit starts: exit status $stato, not 1"
+grep -q '^soldelle: cannot start the window system "xcb".*: it ended the program as it started$' \
+    <<<"$(tail -n 1 <<<"$messaggio")" || errore "an X server that hangs up as the toolkit starts: $messaggio"
+echo "avvio: an X server that hangs up as the toolkit starts: $(tail -n 1 <<<"$messaggio")"
 
 attendiTardi
 set +e

@@ -314,14 +314,17 @@ private slots:
         QAccessible::setActive(false);
         Aperta w;
         QVERIFY(w.esposta);
-        QTest::qWait(10);
+        // What the window queued for its first show (said to nobody) has run.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         Ascolto ascolto(w.f.findChild<QWidget *>("Annuncio"));
         QAccessible::setActive(true);
         const auto elenco = QString::fromStdString(elencoMonete(w.f.esercizio().pezzi()));
         QTRY_COMPARE(ascolto.detti, QStringList{elenco});
         QAccessible::setActive(false);
         QAccessible::setActive(true);
-        QTest::qWait(10);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QCOMPARE(ascolto.detti, QStringList{elenco});
     }
 

@@ -262,14 +262,19 @@ private slots:
         QVERIFY(w.esposta);
         Form1 &f = w.f;
         QElapsedTimer orologio;
-        bool premuti = false;
+        bool premuti = false, chiusaInPausa = false;
         QTimer::singleShot(0, &f, [&] {
-            QTimer::singleShot(100, &f, [&] { f.close(); });
+            // Started before "Ok", a zero timer fires in the pause "Ok" begins.
+            QTimer::singleShot(0, &f, [&] {
+                chiusaInPausa = f.esercizio().inPausa();
+                f.close();
+            });
             orologio.start();
             premuti = digita(f, "9") && clic(f, "Command1");
         });
         QCOMPARE(QApplication::exec(), 0);
         QVERIFY(premuti);
+        QVERIFY(chiusaInPausa);
         QVERIFY2(orologio.elapsed() < 1000, qPrintable(QString::number(orologio.elapsed())));
         QCOMPARE(f.esercizio().turno(), 1); // the answer's last steps were not run
         QVERIFY(!f.isVisible());

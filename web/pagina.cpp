@@ -95,7 +95,7 @@ EM_JS(void, preparaPagina, (), {
         const fuori = () => e.scrollWidth > e.clientWidth || e.scrollHeight > e.clientHeight;
         let px = parseFloat(getComputedStyle(e).fontSize);
         for (let i = 0; i < 40 && px > 4 && fuori(); ++i) {
-            px *= Math.min(0.97, e.clientWidth / e.scrollWidth, Math.sqrt(e.clientHeight / e.scrollHeight));
+            px = Math.max(4, px * Math.min(0.97, e.clientWidth / e.scrollWidth, Math.sqrt(e.clientHeight / e.scrollHeight)));
             e.style.fontSize = px + "px";
         }
     };
@@ -108,7 +108,7 @@ EM_JS(void, preparaPagina, (), {
             });
         daAdattare.add(e);
     };
-    const ancoraTutti = () => document.querySelectorAll("#Form1>:not(.moneta)").forEach(adattaTesto);
+    const ancoraTutti = () => document.querySelectorAll("#Form1>:not(.moneta):not(.muto)").forEach(adattaTesto);
     new ResizeObserver(ancoraTutti).observe(document.getElementById("Form1"));
     if (document.fonts)
         document.fonts.addEventListener("loadingdone", ancoraTutti);

@@ -244,6 +244,10 @@ const prove = {
             const voce = (await scatole(page)).find(s => s.id === 'Text3');
             atteso((await c.stato(page)).risposta === '123456789012', 'twelve characters in the display');
             atteso(!voce.fuori, `${quando}: the full entry does not fit its display`);
+            // What is only heard keeps its size: a region shrunk to nothing
+            // may be taken for no text at all.
+            const muti = await page.$$eval('.muto', mm => mm.filter(m => m.style.fontSize).map(m => m.id));
+            atteso(muti.length === 0, `${quando}: the fitting shrank the spoken regions ${muti.join(', ')}`);
             // At the design size it takes a smaller font, as in the window.
             atteso(larghezza !== 556 || voce.corpo < prima, `${quando}: the full entry kept its font`);
             c.controlla(page);
