@@ -38,6 +38,11 @@ endforeach()
 # the desktop so it can be matched with that entry.
 set(SOLDELLE_ID io.github.soldelle.soldelle)
 
+# The named mutex the program holds on Windows while it runs, which its
+# installer and uninstaller look for. With no Global\ prefix it lives in the
+# user's session, as the install is the user's own.
+set(SOLDELLE_MUTEX ${SOLDELLE_ID})
+
 # The window's client area as it was designed, in twips, and the twips of one
 # pixel at 96 dots per inch.
 set(SOLDELLE_LARGHEZZA_TWIPS 8340)

@@ -20,8 +20,12 @@ add_custom_command(OUTPUT ${SOLDELLE_ICO}
     DEPENDS ${finestre}/icona.py ${icone}
     COMMENT "Packing the icon into soldelle.ico"
     VERBATIM)
+set(SOLDELLE_LICENZA GPL-3.0-or-later)
+set(SOLDELLE_MANIFESTO ${CMAKE_CURRENT_BINARY_DIR}/soldelle.manifest)
+configure_file(${finestre}/soldelle.manifest.in ${SOLDELLE_MANIFESTO} @ONLY)
 configure_file(${finestre}/soldelle.rc.in ${CMAKE_CURRENT_BINARY_DIR}/soldelle.rc @ONLY)
-set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/soldelle.rc PROPERTIES OBJECT_DEPENDS ${SOLDELLE_ICO})
+set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/soldelle.rc PROPERTIES
+    OBJECT_DEPENDS "${SOLDELLE_ICO};${SOLDELLE_MANIFESTO}")
 target_sources(soldelle PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/soldelle.rc ${SOLDELLE_ICO})
 
 # Installed flat: the program and its licence in one folder.
@@ -39,6 +43,26 @@ set(CPACK_PACKAGE_FILE_NAME ${SOLDELLE_INSTALLATORE})
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Soldelle)
 set(CPACK_NSIS_MUI_ICON ${SOLDELLE_ICO})
 set(CPACK_NSIS_MUI_UNIICON ${SOLDELLE_ICO})
+# The installer's and the uninstaller's look for a running copy, a plugin of
+# ours in a folder of its own for NSIS to load plugins from; Debian's
+# nsis-pluginapi has the plugin interface.
+find_path(SOLDELLE_NSIS_API nsis/pluginapi.h)
+find_library(SOLDELLE_NSIS_PLUGINAPI NAMES pluginapi-amd64-unicode PATH_SUFFIXES nsis)
+if(NOT SOLDELLE_NSIS_API OR NOT SOLDELLE_NSIS_PLUGINAPI)
+    message(FATAL_ERROR "The installer needs NSIS's plugin interface (scripts/windows-deps.sh installs nsis-pluginapi)")
+endif()
+add_library(aperto MODULE ${finestre}/aperto.cpp)
+target_include_directories(aperto PRIVATE ${SOLDELLE_NSIS_API})
+target_compile_definitions(aperto PRIVATE UNICODE _UNICODE)
+# Loaded by the installer alone: no C++ runtime beside it.
+target_link_options(aperto PRIVATE -static)
+target_link_libraries(aperto PRIVATE ${SOLDELLE_NSIS_PLUGINAPI} soldelle_opzioni)
+set_target_properties(aperto PROPERTIES AUTOMOC OFF PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/nsis)
+set(CPACK_SOLDELLE_PLUGIN ${CMAKE_CURRENT_BINARY_DIR}/nsis)
+set(CPACK_SOLDELLE_MUTEX ${SOLDELLE_MUTEX})
+set(CPACK_SOLDELLE_LICENZA ${SOLDELLE_LICENZA})
+# Windows' own scaling of the installer's pages would blur them.
+set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 # CPack takes NSIS.template.in from here instead of its own, which installs
 # for all users and asks for administrator rights.
 set(CPACK_MODULE_PATH ${finestre})

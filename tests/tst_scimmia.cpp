@@ -338,16 +338,17 @@ void TestScimmia::premi(QPushButton *p, const std::function<void()> &come)
 
 namespace {
 
-struct Tasto {
+// A key stroke as the toolkit delivers it (tasti::Tasto is what it means to the drill).
+struct Battuta {
     Qt::Key codice;
     Qt::KeyboardModifiers modificatori;
     QString testo;
 };
 
-Tasto tastoA(std::mt19937 &caso)
+Battuta tastoA(std::mt19937 &caso)
 {
-    static const std::vector<Tasto> tutti = [] {
-        std::vector<Tasto> t;
+    static const std::vector<Battuta> tutti = [] {
+        std::vector<Battuta> t;
         for (int c = 0; c <= 9; ++c) {
             t.push_back({Qt::Key(Qt::Key_0 + c), {}, QString::number(c)});
             t.push_back({Qt::Key(Qt::Key_0 + c), Qt::KeypadModifier, QString::number(c)});

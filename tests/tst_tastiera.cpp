@@ -25,13 +25,14 @@ int giudicate(const Form1 &f)
     return f.esercizio().esatte() + f.esercizio().errate();
 }
 
-struct Tasto {
+// A key stroke as the toolkit delivers it (tasti::Tasto is what it means to the drill).
+struct Battuta {
     int codice;
     Qt::KeyboardModifiers modificatori;
     QString testo;
 };
 
-void premi(Form1 &f, const Tasto &t)
+void premi(Form1 &f, const Battuta &t)
 {
     // Through the window, so the key reaches whichever control holds the
     // focus, as a real key press does.
@@ -57,7 +58,7 @@ QPushButton *correzione(const Form1 &f)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Tasto)
+Q_DECLARE_METATYPE(Battuta)
 
 class TestTastiera : public QObject {
     Q_OBJECT
@@ -66,40 +67,41 @@ private slots:
     void unTasto_data()
     {
         QTest::addColumn<QString>("prima");
-        QTest::addColumn<Tasto>("tasto");
+        QTest::addColumn<Battuta>("tasto");
         QTest::addColumn<QString>("dopo");
         QTest::addColumn<int>("giudicate");
         const Qt::KeyboardModifiers niente, tastierino = Qt::KeypadModifier;
-        QTest::newRow("cifra della riga") << "" << Tasto{Qt::Key_7, niente, "7"} << "7" << 0;
-        QTest::newRow("cifra del tastierino") << "1" << Tasto{Qt::Key_3, tastierino, "3"} << "13" << 0;
+        QTest::newRow("cifra della riga") << "" << Battuta{Qt::Key_7, niente, "7"} << "7" << 0;
+        QTest::newRow("cifra del tastierino") << "1" << Battuta{Qt::Key_3, tastierino, "3"} << "13" << 0;
         // AZERTY: the digits of the main row need Shift.
-        QTest::newRow("cifra con maiuscole") << "" << Tasto{Qt::Key_1, Qt::ShiftModifier, "1"} << "1" << 0;
+        QTest::newRow("cifra con maiuscole") << "" << Battuta{Qt::Key_1, Qt::ShiftModifier, "1"} << "1" << 0;
         QTest::newRow("cifra di un'altra scrittura")
-            << "" << Tasto{Qt::Key_unknown, niente, QString(QChar(0x0663))} << "3" << 0;
+            << "" << Battuta{Qt::Key_unknown, niente, QString(QChar(0x0663))} << "3" << 0;
         QTest::newRow("carattere non cifra sul tasto di una cifra")
-            << "" << Tasto{Qt::Key_1, niente, "&"} << "" << 0;
-        QTest::newRow("virgola") << "2" << Tasto{Qt::Key_Comma, niente, ","} << "2," << 0;
-        QTest::newRow("punto") << "2" << Tasto{Qt::Key_Period, niente, "."} << "2," << 0;
+            << "" << Battuta{Qt::Key_1, niente, "&"} << "" << 0;
+        QTest::newRow("virgola") << "2" << Battuta{Qt::Key_Comma, niente, ","} << "2," << 0;
+        QTest::newRow("punto") << "2" << Battuta{Qt::Key_Period, niente, "."} << "2," << 0;
         QTest::newRow("decimale del tastierino")
-            << "2" << Tasto{Qt::Key_Period, tastierino, "."} << "2," << 0;
+            << "2" << Battuta{Qt::Key_Period, tastierino, "."} << "2," << 0;
         QTest::newRow("decimale del tastierino italiano")
-            << "2" << Tasto{Qt::Key_Comma, tastierino, ","} << "2," << 0;
-        QTest::newRow("backspace su vuota") << "" << Tasto{Qt::Key_Backspace, niente, "\b"} << "" << 0;
-        QTest::newRow("backspace su piena") << "12,5" << Tasto{Qt::Key_Backspace, niente, "\b"} << "12," << 0;
-        QTest::newRow("escape") << "12,5" << Tasto{Qt::Key_Escape, niente, "\x1b"} << "" << 0;
-        QTest::newRow("invio giudica") << "99" << Tasto{Qt::Key_Return, niente, "\r"} << "" << 1;
-        QTest::newRow("invio del tastierino") << "99" << Tasto{Qt::Key_Enter, tastierino, "\r"} << "" << 1;
-        QTest::newRow("invio su vuota") << "" << Tasto{Qt::Key_Return, niente, "\r"} << "" << 0;
-        QTest::newRow("lettera") << "1" << Tasto{Qt::Key_A, niente, "a"} << "1" << 0;
-        QTest::newRow("ctrl e cifra") << "1" << Tasto{Qt::Key_2, Qt::ControlModifier, "2"} << "1" << 0;
+            << "2" << Battuta{Qt::Key_Comma, tastierino, ","} << "2," << 0;
+        QTest::newRow("backspace su vuota") << "" << Battuta{Qt::Key_Backspace, niente, "\b"} << "" << 0;
+        QTest::newRow("backspace su piena")
+            << "12,5" << Battuta{Qt::Key_Backspace, niente, "\b"} << "12," << 0;
+        QTest::newRow("escape") << "12,5" << Battuta{Qt::Key_Escape, niente, "\x1b"} << "" << 0;
+        QTest::newRow("invio giudica") << "99" << Battuta{Qt::Key_Return, niente, "\r"} << "" << 1;
+        QTest::newRow("invio del tastierino") << "99" << Battuta{Qt::Key_Enter, tastierino, "\r"} << "" << 1;
+        QTest::newRow("invio su vuota") << "" << Battuta{Qt::Key_Return, niente, "\r"} << "" << 0;
+        QTest::newRow("lettera") << "1" << Battuta{Qt::Key_A, niente, "a"} << "1" << 0;
+        QTest::newRow("ctrl e cifra") << "1" << Battuta{Qt::Key_2, Qt::ControlModifier, "2"} << "1" << 0;
         // Space keeps its work: it presses the key with the focus, the "1"
         // just clicked.
-        QTest::newRow("spazio") << "1" << Tasto{Qt::Key_Space, niente, " "} << "11" << 0;
+        QTest::newRow("spazio") << "1" << Battuta{Qt::Key_Space, niente, " "} << "11" << 0;
     }
     void unTasto()
     {
         QFETCH(QString, prima);
-        QFETCH(Tasto, tasto);
+        QFETCH(Battuta, tasto);
         QFETCH(QString, dopo);
         QFETCH(int, giudicate);
         Attiva w;
@@ -144,8 +146,8 @@ private slots:
         Attiva w;
         QVERIFY(w.attiva);
         w.f.findChild<QWidget *>(fuoco)->setFocus();
-        for (const auto &t : {Tasto{Qt::Key_4, {}, "4"}, Tasto{Qt::Key_5, {}, "5"},
-                              Tasto{Qt::Key_Backspace, {}, "\b"}, Tasto{Qt::Key_Period, {}, "."}})
+        for (const auto &t : {Battuta{Qt::Key_4, {}, "4"}, Battuta{Qt::Key_5, {}, "5"},
+                              Battuta{Qt::Key_Backspace, {}, "\b"}, Battuta{Qt::Key_Period, {}, "."}})
             premi(w.f, t);
         QCOMPARE(entrata(w.f), "4,");
         premi(w.f, {Qt::Key_Return, {}, "\r"});
@@ -238,10 +240,10 @@ private slots:
         // Started before "Ok", a zero timer fires in the pause "Ok" begins.
         QTimer::singleShot(0, &w.f, [&] {
             inPausa = w.f.esercizio().inPausa();
-            for (const auto &t : {Tasto{Qt::Key_7, {}, "7"}, Tasto{Qt::Key_3, Qt::KeypadModifier, "3"},
-                                  Tasto{Qt::Key_Comma, {}, ","}, Tasto{Qt::Key_Backspace, {}, "\b"},
-                                  Tasto{Qt::Key_Escape, {}, "\x1b"}, Tasto{Qt::Key_Return, {}, "\r"},
-                                  Tasto{Qt::Key_Enter, Qt::KeypadModifier, "\r"}}) {
+            for (const auto &t : {Battuta{Qt::Key_7, {}, "7"}, Battuta{Qt::Key_3, Qt::KeypadModifier, "3"},
+                                  Battuta{Qt::Key_Comma, {}, ","}, Battuta{Qt::Key_Backspace, {}, "\b"},
+                                  Battuta{Qt::Key_Escape, {}, "\x1b"}, Battuta{Qt::Key_Return, {}, "\r"},
+                                  Battuta{Qt::Key_Enter, Qt::KeypadModifier, "\r"}}) {
                 premi(w.f, t);
                 ++premuti;
             }

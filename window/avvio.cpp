@@ -1,6 +1,7 @@
 #include "avvio.h"
 
 #include "destinazione.h"
+#include "esecuzione.h"
 
 #include <QEvent>
 
@@ -361,6 +362,7 @@ protected:
 std::unique_ptr<QApplication> avvia(int &argc, char **argv)
 {
     arma();
+    segnalaEsecuzione();
     // The application's construction sets the process locale from the
     // environment just the same; set here, it is in place from the start.
     std::setlocale(LC_ALL, "");

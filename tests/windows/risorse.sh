@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # What soldelle.exe's resources tell Explorer: an icon, and the project's
 # version, in numbers and in words, with the program's name and Italian
-# description, read back out of the built file.
+# description; and what its manifest asks of Windows: to run as whoever
+# starts it, as a program for Windows 10 and 11, aware of each monitor's
+# scale (v2, as the toolkit sets it), with UTF-8 as its code page. Read back
+# out of the built file.
 #
 #   risorse.sh SOLDELLE.EXE WINDRES VERSION DESCRIPTION
 set -euo pipefail
@@ -29,4 +32,10 @@ for riga in "FILEVERSION $numeri" "PRODUCTVERSION $numeri" \
     'VALUE "OriginalFilename", "soldelle.exe"'; do
     grep -qxF "$riga" <<<"$rc" || errore "the version has no $riga"
 done
-echo "risorse: icon and version $versione there"
+
+manifesto=$(python3 "$(dirname "$0")/manifesto.py" "$windres" "$programma") || errore "no application manifest"
+for riga in "executionLevel asInvoker" "supportedOS {8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}" \
+    "dpiAware true/pm" "dpiAwareness PerMonitorV2" "activeCodePage UTF-8"; do
+    grep -qxF "$riga" <<<"$manifesto" || errore "the manifest has no $riga: $manifesto"
+done
+echo "risorse: icon, version $versione and manifest there"

@@ -1,0 +1,239 @@
+#!/usr/bin/env bash
+# The installer and the uninstaller under wine while Soldelle runs. Silent,
+# they change nothing and end with status 2: the installer, over the
+# installed copy running or over a copy running from elsewhere (a USB stick,
+# which only the mutex the program holds tells); the uninstaller run from a
+# copy with _?=<folder>, as a deployment script runs it. Run in place from
+# its own folder it does nothing and ends with status 3. Over a soldelle.exe
+# held open by a program without the mutex (an older Soldelle), both end
+# with status 2 too, and the uninstaller keeps its entry. Interactive, each
+# shows the Italian message asking to close Soldelle: Retry while it still
+# runs asks again, Retry once it is closed goes ahead (and the install then
+# replaces the program), Cancel leaves everything as it was. The uninstall
+# done at last says "Disinstallazione completata" and leaves nothing.
+#
+#   aperto.sh INSTALLER.EXE WINE WINESERVER FOLDER TESTI.EXE SOLDELLE.EXE
+set -euo pipefail
+installatore=$(realpath "$1")
+wine=$2
+wineserver=$3
+cartella=$4
+testiExe=$(realpath "$5")
+portatile=$(realpath "$6")
+qui=$(dirname "$(realpath "$0")")
+source "$qui/../../scripts/xvfb.sh"
+iniziaLavoro aperto
+
+source "$qui/vino.sh"
+preparaVino
+
+utente=$(cd "$WINEPREFIX/drive_c/users" && ls | grep -vx Public | head -n 1)
+casa=$WINEPREFIX/drive_c/users/$utente
+cartellaProgramma="$casa/AppData/Local/Programs/Soldelle"
+cartellaWindows="C:\\users\\$utente\\AppData\\Local\\Programs\\Soldelle"
+voce="$casa/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Soldelle.lnk"
+chiave='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Soldelle'
+messaggio="Soldelle è aperto. Chiudi Soldelle e scegli Riprova per continuare"
+
+# The install as it stands: the program's files with their sizes, times and
+# contents, the Start menu entry, the uninstall entry.
+impianto() {
+    if [ -d "$cartellaProgramma" ]; then
+        (cd "$cartellaProgramma" && find . -printf '%p %s %T@\n' | sort && sha256sum ./*)
+    fi
+    ls "$voce" 2>/dev/null || true
+    local voci
+    if voci=$("$wine" reg query "$chiave" 2>/dev/null); then tr -d '\r' <<<"$voci"; fi
+}
+invariato() {
+    [ "$(impianto)" = "$1" ] || errore "$2 changed the install: $(diff <(echo "$1") <(impianto) || true)"
+}
+
+# The exit status of a Windows program run to its end.
+esito() {
+    local s=0
+    "$wine" "$@" >>"$cartella/wine.log" 2>&1 || s=$?
+    echo "$s"
+}
+
+# The texts of the windows on the screen (testi.cpp); waiting for one.
+testi() { "$wine" "$testiExe" 2>/dev/null | tr -d '\r'; }
+aspettaTesto() {
+    for _ in $(seq 150); do
+        testi >"$cartella/testi.txt"
+        if grep -qF "$1" "$cartella/testi.txt"; then return 0; fi
+        sleep 0.2
+    done
+    errore "no window says \"$1\"; they say: $(cat "$cartella/testi.txt")"
+}
+aspettaSenza() {
+    for _ in $(seq 150); do
+        testi >"$cartella/testi.txt"
+        if ! grep -qF "$1" "$cartella/testi.txt"; then return 0; fi
+        sleep 0.2
+    done
+    errore "a window still says \"$1\""
+}
+
+# The X windows of the installer's or the uninstaller's; a key to one.
+finestreX() { xdotool search --onlyvisible --name "^$1" 2>/dev/null | sort -n || true; }
+tasto() {
+    xdotool windowfocus --sync "$1" 2>/dev/null || true
+    xdotool key --window "$1" "$2"
+}
+# Waits for a window with that title that is not one of those given (the
+# main one, a message box gone before) and prints it.
+finestraNuova() {
+    local titolo=$1 principale=${2:-} vecchio=${3:-} f
+    for _ in $(seq 150); do
+        for f in $(finestreX "$titolo"); do
+            if [ "$f" != "$principale" ] && [ "$f" != "$vecchio" ]; then
+                echo "$f"
+                return 0
+            fi
+        done
+        sleep 0.2
+    done
+    errore "no new window titled \"$titolo\""
+}
+
+# Starts a program and waits up to a minute for its window, titled $2
+# (Soldelle unless told). A search that fails on a window going away as it
+# looks is tried again.
+avvia() {
+    "$wine" "$1" >>"$cartella/programma.log" 2>&1 &
+    pid=$!
+    finestra=
+    for _ in $(seq 60); do
+        finestra=$(timeout 1 xdotool search --sync --onlyvisible --name "^${2:-Soldelle}\$" 2>/dev/null | head -n 1) || true
+        [ -n "$finestra" ] && return 0
+    done
+    errore "the program $1 opened no window: $(cat "$cartella/programma.log")"
+}
+chiudi() {
+    python3 "$qui/../chiudi.py" "$finestra"
+    aspettaFine 30
+    [ "$stato" != 137 ] || errore "Soldelle did not close"
+}
+
+# A copy running from elsewhere: only its mutex tells.
+mkdir -p "$WINEPREFIX/drive_c/chiavetta"
+cp "$portatile" "$WINEPREFIX/drive_c/chiavetta/soldelle.exe"
+avvia "$WINEPREFIX/drive_c/chiavetta/soldelle.exe"
+s=$(esito "$installatore" /S)
+[ "$s" = 2 ] || errore "the silent installer, with Soldelle running from elsewhere, ended with $s, not 2"
+[ -z "$(impianto)" ] || errore "the silent installer installed with Soldelle running: $(impianto)"
+chiudi
+echo "aperto: silent install with a copy running elsewhere: status 2, nothing installed"
+
+s=$(esito "$installatore" /S)
+[ "$s" = 0 ] || errore "the silent installer ended with $s"
+"$wineserver" -w
+
+# As a deployment script removes it: a copy of the uninstaller, run in
+# place on the install folder, so that its status is the uninstall's.
+copia="$casa/Temp/Disinstalla.exe"
+mkdir -p "$(dirname "$copia")"
+cp "$cartellaProgramma/Disinstalla.exe" "$copia"
+
+# A program that holds soldelle.exe without saying so, as a Soldelle from
+# before the mutex would: the installer cannot replace it, nor the
+# uninstaller remove it, and neither may say it is done.
+cp "$WINEPREFIX/drive_c/windows/system32/notepad.exe" "$cartellaProgramma/soldelle.exe"
+avvia "$cartellaProgramma/soldelle.exe" ".* - Notepad"
+s=$(esito "$installatore" /S)
+[ "$s" = 2 ] || errore "the silent installer over a soldelle.exe held open ended with $s, not 2"
+s=$(esito "$copia" /S "_?=$cartellaWindows")
+[ "$s" = 2 ] || errore "the silent uninstaller with soldelle.exe held open ended with $s, not 2"
+[ -f "$cartellaProgramma/soldelle.exe" ] && [ -f "$cartellaProgramma/Disinstalla.exe" ] && [ -f "$voce" ] &&
+    "$wine" reg query "$chiave" >/dev/null 2>&1 ||
+    errore "the uninstaller took away what removes soldelle.exe again, and left it: $(impianto)"
+chiudi
+s=$(esito "$installatore" /S)
+[ "$s" = 0 ] || errore "the silent installer ended with $s once soldelle.exe was free"
+echo "aperto: a soldelle.exe held open without the mutex: install 2, uninstall 2 keeping its entry"
+
+avvia "$cartellaProgramma/soldelle.exe"
+prima=$(impianto)
+
+s=$(esito "$installatore" /S)
+[ "$s" = 2 ] || errore "the silent installer over the running program ended with $s, not 2"
+invariato "$prima" "the silent installer over the running program"
+
+s=$(esito "$copia" /S "_?=$cartellaWindows")
+[ "$s" = 2 ] || errore "the silent uninstaller with the program running ended with $s, not 2"
+invariato "$prima" "the silent uninstaller with the program running"
+s=$(esito "$cartellaProgramma/Disinstalla.exe" /S "_?=$cartellaWindows")
+[ "$s" = 3 ] || errore "the uninstaller run in place from its own folder ended with $s, not 3"
+invariato "$prima" "the uninstaller run in place from its own folder"
+echo "aperto: silent install 2, silent uninstall 2, uninstall from its own folder 3, nothing changed"
+
+# Interactive install over the running program. The times of its files
+# set back show whether the installer wrote them again.
+touch -d 2001-01-01 "$cartellaProgramma/soldelle.exe" "$cartellaProgramma/LICENSE.txt"
+prima=$(impianto)
+"$wine" "$installatore" >>"$cartella/installa.log" 2>&1 &
+pidInstallatore=$!
+aspettaTesto "Cartella destinazione"
+principale=$(finestraNuova "Installazione di Soldelle")
+tasto "$principale" Return
+aspettaTesto "$messaggio l'installazione"
+invariato "$prima" "the installer asking to close Soldelle"
+# Retry with Soldelle still running: the same question again, in a box of
+# its own.
+vecchio=$(finestraNuova "Installazione di Soldelle" "$principale")
+tasto "$vecchio" Return
+nuovo=$(finestraNuova "Installazione di Soldelle" "$principale" "$vecchio")
+aspettaTesto "$messaggio l'installazione"
+invariato "$prima" "Retry with Soldelle running"
+chiudi
+tasto "$nuovo" Return
+aspettaTesto "Installazione di Soldelle completata."
+[ "$(stat -c %Y "$cartellaProgramma/soldelle.exe")" != "$(date -d 2001-01-01 +%s)" ] ||
+    errore "the installer said it was done and did not replace soldelle.exe"
+# "Esegui Soldelle" is ticked: closing the last page starts the program.
+tasto "$principale" Return
+for _ in $(seq 60); do
+    finestra=$(timeout 1 xdotool search --sync --onlyvisible --name '^Soldelle$' 2>/dev/null | head -n 1) || true
+    [ -n "$finestra" ] && break
+done
+[ -n "$finestra" ] || errore "the installer's last page did not start Soldelle"
+wait "$pidInstallatore" || errore "the installer ended with $?"
+echo "aperto: interactive install asked to close Soldelle, asked again on Retry, installed on Retry once closed"
+
+# Interactive uninstall with the program running (the one the installer
+# started): Cancel leaves everything.
+prima=$(impianto)
+"$wine" "$cartellaProgramma/Disinstalla.exe" >>"$cartella/disinstalla.log" 2>&1
+aspettaTesto "Rimozione da:"
+principale=$(finestraNuova "Disinstallazione di Soldelle")
+tasto "$principale" Return
+aspettaTesto "$messaggio la disinstallazione"
+tasto "$(finestraNuova "Disinstallazione di Soldelle" "$principale")" Escape
+aspettaSenza "Disinstallazione di Soldelle"
+invariato "$prima" "the uninstaller cancelled"
+echo "aperto: interactive uninstall asked to close Soldelle, Cancel changed nothing"
+
+# Closed, the uninstall goes through, and says so in its own words.
+python3 "$qui/../chiudi.py" "$finestra"
+# Started by the installer, not by this script: gone when its window is.
+for _ in $(seq 150); do
+    [ -z "$(xdotool search --onlyvisible --name '^Soldelle$' 2>/dev/null)" ] && break
+    sleep 0.2
+done
+"$wine" "$cartellaProgramma/Disinstalla.exe" >>"$cartella/disinstalla.log" 2>&1
+aspettaTesto "Rimozione da:"
+principale=$(finestraNuova "Disinstallazione di Soldelle")
+tasto "$principale" Return
+aspettaTesto "La disinstallazione è stata completata correttamente."
+# Once as the page's title, once as the status line under it.
+[ "$(grep -cxF $'\tDisinstallazione completata' "$cartella/testi.txt")" = 2 ] ||
+    errore "the uninstaller's status line is not \"Disinstallazione completata\": $(cat "$cartella/testi.txt")"
+! grep -qF "Installazione completata" "$cartella/testi.txt" ||
+    errore "the uninstaller says \"Installazione completata\""
+tasto "$principale" Return
+aspettaSenza "Disinstallazione di Soldelle"
+"$wineserver" -w
+[ -z "$(impianto)" ] || errore "the uninstall left: $(impianto)"
+echo "aperto: interactive uninstall once Soldelle was closed said so and left nothing"
+echo "aperto: ok"
