@@ -262,6 +262,8 @@ fi
 # last two with nothing said.
 fallisce "Wayland with no compositor" "WAYLAND_DISPLAY=wayland-7 XDG_RUNTIME_DIR=$lavoro/runtime" \
     "no Wayland compositor answers at \"$lavoro/runtime/wayland-7\"" "no display"
+fallisce "Wayland with no runtime folder" "-u XDG_RUNTIME_DIR WAYLAND_DISPLAY=wayland-7" \
+    "XDG_RUNTIME_DIR is not set" "no display"
 finto chiude "$lavoro/runtime/chiude"
 fallisce "a Wayland compositor that hangs up" \
     "DISPLAY=$uno WAYLAND_DISPLAY=chiude XDG_RUNTIME_DIR=$lavoro/runtime" \

@@ -112,10 +112,10 @@ std::string ostacoloWayland(void (*inAttesa)(const std::string &), bool &fatale)
 {
     // For the user only: where the library looks.
     const char *nome = std::getenv("WAYLAND_DISPLAY");
+    const char *cartella = std::getenv("XDG_RUNTIME_DIR");
     std::string presa = nome && *nome ? nome : "wayland-0";
     if (presa.front() != '/')
-        presa =
-            std::string(std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "") + "/" + presa;
+        presa = cartella && *cartella ? std::string(cartella) + "/" + presa : std::string();
     if (std::getenv("WAYLAND_SOCKET"))
         presa = "WAYLAND_SOCKET";
     const std::string compositore = "the Wayland compositor at \"" + presa + "\"";
@@ -123,7 +123,8 @@ std::string ostacoloWayland(void (*inAttesa)(const std::string &), bool &fatale)
     Cattura cattura; // the library's own complaints
     wl_display *schermo = wl_display_connect(nullptr);
     if (!schermo)
-        return "no Wayland compositor answers at \"" + presa + "\"";
+        return presa.empty() ? "no Wayland display: XDG_RUNTIME_DIR is not set"
+                             : "no Wayland compositor answers at \"" + presa + "\"";
     const bool risponde = wl_display_roundtrip(schermo) >= 0;
     wl_display_disconnect(schermo);
     fatale = !risponde;
