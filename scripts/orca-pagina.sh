@@ -111,6 +111,8 @@ grep -A1 '^Ancora push button\.$' <<<"$detto" | grep -q '^NON SUFFICIENTE, 2 esa
 # Orca's browse mode takes no key of the drill ("No more headings at level
 # 1"); typed digits are echoed by Orca itself, never announced by the page;
 # nor are coins said as "uno moneta" or "cent".
-grep -Eq "headings|Risposta (12|9)$|uno moneta| cent[ ,.]" <<<"$detto" && mancanti+=("(nothing more)")
+# nor is the verdict said apart from "Ancora" (it would cut one off).
+grep -Eq "headings|Risposta (12|9)$|uno moneta| cent[ ,.]|^(OTTIMO|DISTINTO|BUONO|DISCRETO|SUFFICIENTE|SCARSO|NON SUFFICIENTE)\.?$" \
+    <<<"$detto" && mancanti+=("(nothing more)")
 [ ${#mancanti[@]} -eq 0 ] || errore "not heard as it should be: ${mancanti[*]}"
 echo "orca-pagina: ok"

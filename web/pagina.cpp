@@ -264,12 +264,11 @@ void Pagina::scrivi(Controllo c, const std::string &testo)
     // The verdict is heard with the focus that moves to "Ancora", as its
     // description, score and all: a live region would cut one off with the
     // other. It is written before "Ancora" shows.
-    if (c == Controllo::Text7)
-        descrivi(std::string(nome(Controllo::Command13)).c_str(),
-                 (testo.empty()
-                      ? testo
-                      : letturaGiudizio(esercizio_.esatte(), esercizio_.esatte() + esercizio_.errate()))
-                     .c_str());
+    if (c == Controllo::Text7) {
+        const int esatte = esercizio_.esatte();
+        const auto detto = testo.empty() ? testo : letturaGiudizio(esatte, esatte + esercizio_.errate());
+        descrivi(std::string(nome(Controllo::Command13)).c_str(), detto.c_str());
+    }
 }
 
 std::string Pagina::leggi(Controllo c) const

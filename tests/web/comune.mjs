@@ -62,11 +62,22 @@ class PaginaPuppeteer {
         await this.page.keyboard.press(tasto);
         await this.page.keyboard.up('Control');
     }
-    clic(selettore) {
-        return this.page.click(selettore);
+    // Where a user would put the pointer: the middle of the element, as the
+    // page lays it out. Puppeteer's own click looks the element up on each
+    // call, a tenth of a second each over WebDriver BiDi.
+    centro(selettore) {
+        return this.valuta(s => {
+            const r = document.querySelector(s).getBoundingClientRect();
+            return [r.x + r.width / 2, r.y + r.height / 2];
+        }, selettore);
     }
-    tocca(selettore) {
-        return this.page.tap(selettore);
+    async clic(selettore) {
+        const [x, y] = await this.centro(selettore);
+        await this.page.mouse.click(x, y);
+    }
+    async tocca(selettore) {
+        const [x, y] = await this.centro(selettore);
+        await this.page.touchscreen.tap(x, y);
     }
     async aspetta(fn, { timeout = 5000, args = [] } = {}) {
         await this.page.waitForFunction(chiamata(fn, args), { timeout, polling: 20 });
@@ -295,8 +306,9 @@ export async function apri(browser, file, opzioni = {}) {
 }
 
 // No request for another file, no error. Puppeteer's engines tell each
-// request and error as it happens; WebKit's driver does not, and the page's
-// own timing entries tell every file it fetched.
+// request and error as it happens, and the check is made at once (callers
+// may close the page right after); WebKit's driver tells neither, and the
+// page's own timing entries tell every file it fetched.
 export function controlla(p) {
     if (p.richieste) {
         atteso(p.richieste.length === 0, `the page asked for ${p.richieste.join(', ')}`);
@@ -306,6 +318,16 @@ export function controlla(p) {
     return p.valuta(() => performance.getEntriesByType('resource').map(r => r.name)
         .filter(u => !u.startsWith('data:'))).then(richieste =>
         atteso(richieste.length === 0, `the page asked for ${richieste.join(', ')}`));
+}
+
+// In the markup, in every engine: a link or a source anywhere but in the
+// page itself (a request that a content policy blocks is one no engine
+// reports the same way).
+export async function soloSeStessa(p) {
+    const altrove = await valuta(p, () => [...document.querySelectorAll('[src], [href]')]
+        .map(e => e.getAttribute('src') ?? e.getAttribute('href'))
+        .filter(u => !u.startsWith('data:') && !u.startsWith('#')));
+    atteso(altrove.length === 0, `the page links to ${altrove.join(', ')}`);
 }
 
 // ---------------------------------------------------------------- the page

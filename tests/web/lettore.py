@@ -202,6 +202,12 @@ def partita(pagina, profilo):
         if fuochi[-1][1] != "NON SUFFICIENTE, 2 esatte su 10":
             raise RuntimeError("\"Ancora\" described as %r" % fuochi[-1][1])
 
+        # The verdict comes with the focus only: a live region would cut off
+        # "Ancora", or "Ancora" the verdict.
+        giudizi = ("OTTIMO", "DISTINTO", "BUONO", "DISCRETO", "SUFFICIENTE", "SCARSO")
+        if any(g in parole(t) for _, t in detti for g in giudizi):
+            raise RuntimeError("the verdict was put into a live region: %s" % detti)
+
         # The expected amount never in a text event: only the entry display
         # may carry an amount, the one typed; the turn and the tallies count
         # up to 10, and a whole amount may be one of them.

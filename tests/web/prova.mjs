@@ -148,6 +148,15 @@ const prove = {
 
         await partita(p, async (risposta, i) => {
             const tocco = i % 2 === 1;
+            // Every key once, each taken back with "←"; then a slip.
+            if (i === 0) {
+                for (const ch of '1234567890,')
+                    await premiBottone(p, idTasto(ch), tocco);
+                atteso((await c.stato(p)).risposta === '1234567890,', 'a click on each key types it');
+                for (let k = 0; k < 11; ++k)
+                    await premiBottone(p, '#Command14', tocco);
+                atteso((await c.stato(p)).risposta === '', '"←" takes every key back');
+            }
             await premiBottone(p, idTasto('4'), tocco);
             await premiBottone(p, '#Command14', tocco);
             for (const ch of risposta)
@@ -155,6 +164,7 @@ const prove = {
             await premiBottone(p, '#Command1', tocco);
         }, false);
         await ancora(p, () => p.tocca('#Command13'));
+        await c.soloSeStessa(p);
         await c.controlla(p);
         console.log(`${browser.motore}: two games, by keys and by clicks and taps`);
     },
