@@ -60,10 +60,10 @@ std::string testoImporto(double importo, std::string_view separatore)
 {
     // Fifteen significant digits hide the binary rounding of the cents
     // (0.05 + 0.02 is 0.07000000000000001). printf's %g gives the digits
-    // std::to_chars gives in its general form, with far less code
-    // (docs/performance.md). printf writes the C library's own decimal point, which the
-    // toolkit may have set from the user's locale: that point, whatever it
-    // is, becomes the separator asked for. The digits are ASCII in every
+    // std::to_chars gives in its general form, with far less code in the
+    // web page's WebAssembly. printf writes the C library's own decimal
+    // point, which the toolkit may have set from the user's locale: that
+    // point, whatever it is, becomes the separator asked for. The digits are ASCII in every
     // locale.
     char cifre[32];
     const int lunghezza = std::snprintf(cifre, sizeof cifre, "%.15g", importo);

@@ -6,8 +6,6 @@ Usage: bench-report.py FOLDER PAGE
 FOLDER holds what scripts/bench.sh collected, every file a list of
 "key=value" lines from bench/banco and bench/cronometro:
   avvio/NNN.MODE  one start-up run of window MODE in round NNN
-  anticipo/NNN.M  the real window in pair NNN, started without (M = filo)
-                  or with (M = linea) startup notification; optional
   costi.N         one split of the real window's start-up costs
   pausa, tasto    the feedback pauses and the keypad clicks
   tasti           the first key, the one that fills the entry and the last
@@ -79,16 +77,10 @@ COME = """\
 - **Ratios within a round.** The three runs of a round share the machine's
   load of that moment, so the ratios and the memory difference are taken
   round by round; the page gives their median and quartiles.
-- **A server of its own.** Each run is the only client of the private
-  Xvfb, which resets itself when its last client leaves: the next run's
-  first connection waits for that reset, in its "QApplication" phase. All
-  the windows pay it alike; on a desktop, where the window manager stays
-  connected, nobody does.
-- **Startup notification's pairs.** After the rounds, the real window
-  starts in pairs, one run with `DESKTOP_STARTUP_ID` set, as a desktop's
-  launcher sets it, and one without, the order alternating from pair to
-  pair, with a client holding the server as a window manager would; the
-  ratio is taken pair by pair.
+- **A server held, as on a desktop.** The runs share a private Xvfb, with
+  one more client connected throughout, as a desktop's window manager is:
+  without it the server would reset itself after each run, and the next
+  run's first connection would wait for that.
 - **Peak memory** is the peak resident set of the whole process from
   `wait4`.
 - **First-use costs.** `banco costi` starts the real window's parts one at
@@ -216,12 +208,6 @@ def main():
     sul_testo, sul_vuoto, testo_vuoto = (
         rapporti("soldelle", "testo"), rapporti("soldelle", "vuota"), rapporti("testo", "vuota"))
     memoria = quartili([g["soldelle"]["picco"] - g["testo"]["picco"] for g in giri])
-    # The pairs with and without startup notification, where bench.sh took them.
-    cartella_coppie = os.path.join(lavoro, "anticipo")
-    coppie = avvii(cartella_coppie, 2) if os.path.isdir(cartella_coppie) else []
-    if coppie:
-        notifica = quartili([c["linea"]["frame"] / c["filo"]["frame"] for c in coppie])
-        fase_app = {m: statistics.median(c[m]["fase.app"] for c in coppie) for m in ("filo", "linea")}
 
     pause = leggi(os.path.join(lavoro, "pausa"))
     quota = [100 * float(c) / 1500 for c in pause["pausa.cpu"]]
@@ -267,9 +253,6 @@ def main():
       f"({sul_vuoto[0]:.3f}–{sul_vuoto[2]:.3f}) | | |")
     w(f"| First frame, plainest text window / empty window | {testo_vuoto[1]:.3f}× "
       f"({testo_vuoto[0]:.3f}–{testo_vuoto[2]:.3f}) | | |")
-    if coppie:
-        w(f"| First frame, Soldelle started with startup notification / without | {notifica[1]:.3f}× "
-          f"({notifica[0]:.3f}–{notifica[2]:.3f}) | | |")
     w(f"| Peak memory, Soldelle − plainest text window | {memoria[1]:+.2f} MiB "
       f"({memoria[0]:+.2f} to {memoria[2]:+.2f}) | ≤ +{OBIETTIVO_MEMORIA} MiB | {esito(ok_memoria)} |")
     w(f"| CPU during one 1.5 s feedback pause, worst of {len(quota)} | {max(quota):.2f} % "
@@ -299,11 +282,6 @@ def main():
     ):
         w(f"| {nome} | " + " | ".join(cella(quartili(serie(modo, chiave)), f) for modo in modi) + " |")
     w()
-    if coppie:
-        w(f"Startup notification, {len(coppie)} pairs of the real window in alternating order, "
-          f"with a client holding the server: QApplication {fase_app['filo']:.1f} ms without it, "
-          f"{fase_app['linea']:.1f} ms with `DESKTOP_STARTUP_ID` set, medians.")
-        w()
     w(f"Soldelle's start-up split into first-use costs (`banco costi`, {len(costi)} runs, medians):")
     w("starting the toolkit's font database, which reads the font configuration, {:.2f} ms,".format(
         costo("costo.configurazione")))
@@ -357,7 +335,6 @@ def main():
         f.write("\n".join(parti))
     print(f"bench: first frame {sul_testo[1]:.3f}x the plainest text window "
           f"({sul_testo[0]:.3f}-{sul_testo[2]:.3f}), {sul_vuoto[1]:.3f}x the empty window; "
-          + (f"startup notification {notifica[1]:.3f}x; " if coppie else "")
           + f"memory {memoria[1]:+.2f} MiB; pause {max(quota):.2f} %; click {max(disegno):.2f} ms max; "
           f"last key / first {cpu_ultimo_primo[1]:.2f}x in CPU time ({ultimo_primo[1]:.2f}x to the end of its work)")
     print(f"bench: wrote {pagina}")

@@ -46,6 +46,11 @@ avvio() {
 }
 
 modi=(vuota testo soldelle)
+# A client holds the server throughout, as a desktop's window manager does:
+# alone on it, each run would wait for the server to reset after the one
+# before, a wait no desktop has.
+xprop -root -spy >/dev/null 2>&1 &
+tiene=$!
 # Warm-up runs fill the page cache and the font cache; they are not counted.
 for _ in 1 2 3; do
     for modo in "${modi[@]}"; do avvio "$modo" /dev/null; done
@@ -61,29 +66,6 @@ for i in $(seq 0 $((giri - 1))); do
     for j in ${ordini[$((i % 6))]}; do
         modo=${modi[$j]}
         avvio "$modo" "$lavoro/avvio/$(printf %03d "$i").$modo"
-    done
-done
-
-# What the early font reading gains: the real window with the reading on a
-# thread of its own, and in line, as when it is started with startup
-# notification (DESKTOP_STARTUP_ID), in pairs whose order alternates.
-# A client holds the server meanwhile, as a desktop's window manager does:
-# alone on it, each run would wait for the server to reset after the one
-# before, and the reading fits in that wait either way.
-echo "bench: $giri pairs of the real window, its font reading on a thread and in line"
-mkdir "$lavoro/anticipo"
-xprop -root -spy >/dev/null 2>&1 &
-tiene=$!
-for i in $(seq 0 $((giri - 1))); do
-    coppia=(filo linea)
-    [ $((i % 2)) -eq 0 ] || coppia=(linea filo)
-    for modo in "${coppia[@]}"; do
-        file=$lavoro/anticipo/$(printf %03d "$i").$modo
-        if [ "$modo" = linea ]; then
-            DESKTOP_STARTUP_ID=banco_TIME0 avvio soldelle "$file"
-        else
-            avvio soldelle "$file"
-        fi
     done
 done
 kill "$tiene"

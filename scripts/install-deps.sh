@@ -18,7 +18,7 @@ source "$(dirname "$0")/pacchetti.sh"
 build=(
     g++ make cmake pkg-config dpkg-dev
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-    libfontconfig-dev libxcb1-dev libwayland-dev
+    libxcb1-dev libwayland-dev
     fonts-liberation
 )
 web=(emscripten imagemagick)

@@ -6,7 +6,8 @@
 # copy with _?=<folder>, as a deployment script runs it. Run in place from
 # its own folder it does nothing and ends with status 3. Over a soldelle.exe
 # held open by a program without the mutex (an older Soldelle), both end
-# with status 2 too, and the uninstaller keeps its entry. Interactive, each
+# with status 2 too, the uninstaller keeps its entry, and the interactive
+# installer's box about the file is the Italian one with Retry and Cancel. Interactive, each
 # shows the Italian message asking to close Soldelle: Retry while it still
 # runs asks again, Retry once it is closed goes ahead (and the install then
 # replaces the program), Cancel leaves everything as it was. The uninstall
@@ -148,10 +149,24 @@ s=$(esito "$copia" /S "_?=$cartellaWindows")
 [ -f "$cartellaProgramma/soldelle.exe" ] && [ -f "$cartellaProgramma/Disinstalla.exe" ] && [ -f "$voce" ] &&
     "$wine" reg query "$chiave" >/dev/null 2>&1 ||
     errore "the uninstaller took away what removes soldelle.exe again, and left it: $(impianto)"
+# Interactive, the box that says so is in Italian, with Retry and Cancel;
+# Cancel leaves the install unfinished, and says so.
+"$wine" "$installatore" >>"$cartella/installa.log" 2>&1 &
+pidInstallatore=$!
+aspettaTesto "Cartella destinazione"
+principale=$(finestraNuova "Installazione di Soldelle")
+tasto "$principale" Return
+aspettaTesto "Se Soldelle è aperto, chiudilo e scegli Riprova; Annulla interrompe l'installazione."
+tasto "$(finestraNuova "Installazione di Soldelle" "$principale")" Escape
+aspettaTesto "Installazione interrotta"
+tasto "$principale" Return
+annullato=0
+wait "$pidInstallatore" || annullato=$?
+[ "$annullato" != 0 ] || errore "the installer, cancelled over a soldelle.exe held open, ended with 0"
 chiudi
 s=$(esito "$installatore" /S)
 [ "$s" = 0 ] || errore "the silent installer ended with $s once soldelle.exe was free"
-echo "aperto: a soldelle.exe held open without the mutex: install 2, uninstall 2 keeping its entry"
+echo "aperto: a soldelle.exe held open without the mutex: install 2, uninstall 2 keeping its entry, interactive install asked in Italian and ended $annullato on Cancel"
 
 avvia "$cartellaProgramma/soldelle.exe"
 prima=$(impianto)
