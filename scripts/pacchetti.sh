@@ -19,7 +19,10 @@ installaMancanti() {
     local nome=$1 p stato
     shift
     local mancanti=()
+    local -A visti=()
     for p in "$@"; do
+        [ -z "${visti[$p]:-}" ] || continue
+        visti[$p]=1
         stato=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
         [ "$stato" = installed ] || mancanti+=("$p")
     done

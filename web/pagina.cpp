@@ -46,15 +46,23 @@ EM_JS(void, descrivi, (const char *id, const char *testo), {
 // new text equal to the last it queued: so each kind of live region comes
 // twice, the words go to the one that is empty while the other is emptied,
 // and the second ends them with a no-break space, which Orca trims before
-// speaking and no synthesizer says.
+// speaking and no synthesizer says. Words said before the document has
+// loaded (the first set's coins) wait until it has: Firefox tells of no
+// change to a region made while it loads.
 EM_JS(void, pronuncia, (const char *regione, const char *testo), {
     const nome = UTF8ToString(regione);
-    const primo = document.getElementById(nome + '1');
-    const secondo = document.getElementById(nome + '2');
-    const inPrimo = !primo.textContent;
-    (inPrimo ? secondo : primo).replaceChildren();
-    const parole = inPrimo ? UTF8ToString(testo) : UTF8ToString(testo) + String.fromCharCode(0xa0);
-    (inPrimo ? primo : secondo).replaceChildren(document.createTextNode(parole));
+    const parole = UTF8ToString(testo);
+    const di = () => {
+        const primo = document.getElementById(nome + '1');
+        const secondo = document.getElementById(nome + '2');
+        const inPrimo = !primo.textContent;
+        (inPrimo ? secondo : primo).replaceChildren();
+        (inPrimo ? primo : secondo).replaceChildren(document.createTextNode(inPrimo ? parole : parole + String.fromCharCode(0xa0)));
+    };
+    if (document.readyState === 'complete')
+        di();
+    else
+        addEventListener('load', () => setTimeout(di, 0), { once: true });
 });
 
 // The key's button shows pressed for a moment, as under a click.

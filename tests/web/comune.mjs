@@ -301,7 +301,9 @@ export async function avvia(motore = 'chromium', lingua = 'it-IT') {
 // page's own timing entries tell every file it asked for.
 export async function apri(browser, file, opzioni = {}) {
     const p = await browser.apri(file, opzioni);
-    await p.aspetta(() => document.getElementById('Text4').value !== '');
+    // The first set drawn and its coins said (once the page has loaded).
+    await aspetta(p, () => document.getElementById('Text4').value !== '' &&
+        document.querySelector('[aria-live=polite]:not(:empty)'));
     return p;
 }
 

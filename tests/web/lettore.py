@@ -134,6 +134,8 @@ def partita(pagina, profilo):
             stato["finestra"] = trovate[-1] if trovate else None
             return stato["finestra"]
 
+        # The first set's coins too, said as the page opens.
+        yield "the first set's coins", lambda: any(elenco(parole(t)) for _, t in detti)
         yield "Chromium's window", finestra
         subprocess.run(["xdotool", "windowfocus", "--sync", stato["finestra"]], check=True)
         yield "the focus on the 9 key", lambda: any(n == "9" for n, _ in fuochi)
