@@ -57,31 +57,6 @@ esito() {
     echo "$s"
 }
 
-# The texts of the windows on the screen (testi.cpp); waiting for one.
-testi() { "$wine" "$testiExe" 2>/dev/null | tr -d '\r'; }
-aspettaTesto() {
-    for _ in $(seq 150); do
-        testi >"$cartella/testi.txt"
-        if grep -qF "$1" "$cartella/testi.txt"; then return 0; fi
-        sleep 0.2
-    done
-    errore "no window says \"$1\"; they say: $(cat "$cartella/testi.txt")"
-}
-aspettaSenza() {
-    for _ in $(seq 150); do
-        testi >"$cartella/testi.txt"
-        if ! grep -qF "$1" "$cartella/testi.txt"; then return 0; fi
-        sleep 0.2
-    done
-    errore "a window still says \"$1\""
-}
-
-# The X windows of the installer's or the uninstaller's; a key to one.
-finestreX() { xdotool search --onlyvisible --name "^$1" 2>/dev/null | sort -n || true; }
-tasto() {
-    xdotool windowfocus --sync "$1" 2>/dev/null || true
-    xdotool key --window "$1" "$2"
-}
 # Waits for a window with that title that is not one of those given (the
 # main one, a message box gone before) and prints it.
 finestraNuova() {

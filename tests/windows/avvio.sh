@@ -3,15 +3,15 @@
 # with one Italian line naming the platform and where it was asked for,
 # never the toolkit's English page, and status 1 once it is closed.
 #
-#   avvio.sh SOLDELLE.EXE WINE WINESERVER FOLDER LEGGIAVVISO.EXE
+#   avvio.sh SOLDELLE.EXE WINE WINESERVER FOLDER TESTI.EXE
 #
-# LEGGIAVVISO.EXE is tests/windows/leggiavviso.cpp: it reads the box.
+# TESTI.EXE is tests/windows/testi.cpp: it reads the box.
 set -euo pipefail
 programma=$(realpath "$1")
 wine=$2
 wineserver=$3
 cartella=$4
-leggiavviso=$5
+testiExe=$(realpath "$5")
 qui=$(dirname "$(realpath "$0")")
 source "$qui/../../scripts/xvfb.sh"
 iniziaLavoro avvio
@@ -26,9 +26,10 @@ avviso() {
     shift 2
     "$@" >>"$cartella/programma.log" 2>&1 &
     pid=$!
-    # Wine takes its time to show a first window.
-    testo=$("$wine" "$leggiavviso" Soldelle 60 2>>"$cartella/leggiavviso.log" | tr -d '\r') ||
-        errore "$caso: no box: $(cat "$cartella/leggiavviso.log" "$cartella/programma.log")"
+    aspettaTesto "Soldelle non può partire"
+    testo=$(grep -F "Soldelle non può partire" "$cartella/testi.txt" | sed 's/^\t//')
+    # Its one button closes it, and the program ends.
+    tasto "$(finestreX Soldelle | head -n 1)" Return
     aspettaFine 30
     [ "$testo" = "$atteso" ] || errore "$caso: the box says \"$testo\", not \"$atteso\""
     [ $stato -eq 1 ] || errore "$caso: exit status $stato, not 1"

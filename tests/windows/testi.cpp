@@ -1,5 +1,5 @@
 // Prints what the windows on the screen say, for the tests that drive the
-// installer and the uninstaller under wine, where an X screenshot shows the
+// installer, the uninstaller and the program's own boxes under wine, where an X screenshot shows the
 // pixels but not the words: the title of every visible top-level window on
 // a line of its own, then the text of each visible control in it, a line
 // each after a tab. What the texts should be is the tests'.

@@ -5,6 +5,13 @@
 #   preparaVino   empties $cartella, makes the prefix there with $wine (and
 #                 $wineserver, the one the build found), starts Xvfb;
 #                 errore when wine does not start
+#   testi         what the windows on the screen say, through $testiExe
+#                 (tests/windows/testi.cpp)
+#   aspettaTesto TEXT, aspettaSenza TEXT
+#                 wait until a window says TEXT, or none does; errore after
+#                 half a minute
+#   finestreX TITLE, tasto WINDOW KEY
+#                 the X windows of that title; a key to one of them
 
 preparaVino() {
     rm -rf "$cartella"
@@ -21,4 +28,30 @@ preparaVino() {
 fineVino() {
     fineLavoro
     "$wineserver" -k 2>/dev/null || true
+}
+
+# The texts of the windows on the screen (testi.cpp); waiting for one.
+testi() { "$wine" "$testiExe" 2>/dev/null | tr -d '\r'; }
+aspettaTesto() {
+    for _ in $(seq 150); do
+        testi >"$cartella/testi.txt"
+        if grep -qF "$1" "$cartella/testi.txt"; then return 0; fi
+        sleep 0.2
+    done
+    errore "no window says \"$1\"; they say: $(cat "$cartella/testi.txt")"
+}
+aspettaSenza() {
+    for _ in $(seq 150); do
+        testi >"$cartella/testi.txt"
+        if ! grep -qF "$1" "$cartella/testi.txt"; then return 0; fi
+        sleep 0.2
+    done
+    errore "a window still says \"$1\""
+}
+
+# The X windows of the installer's or the uninstaller's; a key to one.
+finestreX() { xdotool search --onlyvisible --name "^$1" 2>/dev/null | sort -n || true; }
+tasto() {
+    xdotool windowfocus --sync "$1" 2>/dev/null || true
+    xdotool key --window "$1" "$2"
 }
