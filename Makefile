@@ -72,7 +72,7 @@ package: build
 
 # Start-up, memory, pause, click and key figures, written to docs/performance.md.
 bench: deps
-	BENCH_BUILD=$(BUILD)-bench bash scripts/bench.sh
+	BENCH_BUILD=$(BUILD)-bench JOBS=$(JOBS) bash scripts/bench.sh
 	BENCH_BUILD=$(BUILD)-bench JOBS=$(JOBS) bash scripts/bench-web.sh
 
 # Redraws the coin pictures in assets/ (they are committed; the build only embeds them).

@@ -28,7 +28,7 @@ trap 'exit 130' INT TERM
 echo "bench: building in $costruzione"
 cmake -S . -B "$costruzione" -DCMAKE_BUILD_TYPE=Release -DSOLDELLE_BENCH=ON -DBUILD_TESTING=OFF \
     -DSOLDELLE_ASSETS="$radice/assets" >"$lavoro/cmake.log" || { cat "$lavoro/cmake.log"; exit 1; }
-cmake --build "$costruzione" -j "$(nproc)" --target banco cronometro >"$lavoro/build.log" ||
+cmake --build "$costruzione" -j "${JOBS:-$(nproc)}" --target banco cronometro >"$lavoro/build.log" ||
     { cat "$lavoro/build.log"; exit 1; }
 banco=$costruzione/bench/banco
 cronometro=$costruzione/bench/cronometro
