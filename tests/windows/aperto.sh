@@ -231,11 +231,9 @@ echo "aperto: interactive uninstall asked to close Soldelle, Cancel changed noth
 
 # Closed, the uninstall goes through, and says so in its own words.
 python3 "$qui/../chiudi.py" "$finestra"
-# Started by the installer, not by this script: gone when its window is.
-for _ in $(seq 150); do
-    [ -z "$(xdotool search --onlyvisible --name '^Soldelle$' 2>/dev/null)" ] && break
-    sleep 0.2
-done
+# Started by the installer, not by this script: gone, and its mutex with
+# it, once nothing runs in the prefix.
+"$wineserver" -w
 "$wine" "$cartellaProgramma/Disinstalla.exe" >>"$cartella/disinstalla.log" 2>&1
 aspettaTesto "Rimozione da:"
 principale=$(finestraNuova "Disinstallazione di Soldelle")
