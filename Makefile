@@ -53,13 +53,14 @@ orca: SERVE = orca
 orca: build
 	bash scripts/orca.sh $(BUILD)/soldelle
 
-# The web page as Orca speaks it in Chromium, likewise (Chromium comes with
-# what the tests drive).
+# The web page as Orca speaks it in Chromium and in Firefox, likewise (the
+# browsers come with what the tests drive).
 orca-pagina: OPZIONI = -DSOLDELLE_WEB=ON
 orca-pagina: SERVE = test orca
 orca-pagina: configure
 	cmake --build $(BUILD) -j $(JOBS) --target pagina
-	bash scripts/orca-pagina.sh $(BUILD)/web/soldelle.html
+	bash scripts/orca-pagina.sh $(BUILD)/web/soldelle.html chromium
+	bash scripts/orca-pagina.sh $(BUILD)/web/soldelle.html firefox
 
 # PREFIX=/some/where installs elsewhere than CMake's default prefix.
 install: build

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The web page as Orca speaks it in Chromium, for a listener to check what a
+# The web page as Orca speaks it in Chromium (or Firefox), for a listener to check what a
 # blind learner hears, with Orca as installed (in its default browse mode,
 # no mode switched by hand): in a private Xvfb and session bus, with
 # speech-dispatcher's espeak-ng voice sent to libao's null driver (no sound
@@ -9,9 +9,10 @@
 # verdict and a new one with Enter on "Ancora"; the phrases are printed, and
 # the run fails if one that must be heard is missing or one that must not
 # is there.
-# Usage: orca-pagina.sh PAGE
+# Usage: orca-pagina.sh PAGE [chromium|firefox]
 set -euo pipefail
 pagina=$(realpath "$1")
+motore=${2:-chromium}
 qui=$(dirname "$(realpath "$0")")
 source "$qui/xvfb.sh"
 iniziaLavoro orca-pagina
@@ -31,25 +32,37 @@ chmod 700 "$XDG_RUNTIME_DIR"
 } >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
 echo 'default_driver=null' >"$HOME/.libao"
 
-# Chromium offers no translation of an Italian page, whatever its own language.
+# Neither browser offers to translate an Italian page, whatever its own
+# language, nor shows a first-run page.
 mkdir -p "$lavoro/profilo/Default"
 echo '{"translate":{"enabled":false}}' >"$lavoro/profilo/Default/Preferences"
+cat >"$lavoro/profilo/user.js" <<'FINE'
+user_pref("browser.aboutwelcome.enabled", false);
+user_pref("datareporting.policy.dataSubmissionEnabled", false);
+user_pref("browser.startup.homepage_override.mstone", "ignore");
+user_pref("browser.translations.enable", false);
+FINE
 
 registro=$lavoro/orca.debug
-export pagina registro lavoro
+export pagina registro lavoro motore
 timeout -k 5 240 dbus-run-session -- bash -c '
     set -u
     /usr/libexec/at-spi-bus-launcher --launch-immediately & bus=$!
     sleep 1
     orca --replace --debug-file="$registro" >/dev/null 2>&1 & orca=$!
     sleep 4
-    LANG=it_IT.UTF-8 LANGUAGE=it chromium --no-sandbox --user-data-dir="$lavoro/profilo" --no-first-run \
-        --no-default-browser-check --disable-gpu --disable-background-networking --disable-component-update \
-        --disable-sync --disable-extensions --window-size=800,600 \
-        --app="file://$pagina" >/dev/null 2>&1 & browser=$!
+    if [ "$motore" = firefox ]; then
+        firefox-esr --no-remote --new-instance --profile "$lavoro/profilo" --kiosk "file://$pagina" \
+            >/dev/null 2>&1 & browser=$!
+    else
+        LANG=it_IT.UTF-8 LANGUAGE=it chromium --no-sandbox --user-data-dir="$lavoro/profilo" --no-first-run \
+            --no-default-browser-check --disable-gpu --disable-background-networking --disable-component-update \
+            --disable-sync --disable-extensions --window-size=800,600 --app="file://$pagina" \
+            >/dev/null 2>&1 & browser=$!
+    fi
     w=$(timeout 30 xdotool search --sync --onlyvisible --pid $browser | tail -n 1)
     xdotool windowfocus --sync "$w"
-    sleep 5
+    sleep 8
     tasti() { xdotool key --delay 400 "$@"; sleep 1.5; }
     # The amount of the coins Orca said last, as the keys that type it.
     giusta() {
@@ -74,7 +87,15 @@ print(\" \".join(\"comma\" if c == \",\" else c for c in testo))
     tasti 9 Return; sleep 0.7
     # A right answer once Orca has said the coins of the set: the n-th list.
     elenchi() { grep -c "SPEECH OUTPUT: .\(Una moneta\|[0-9] monete\|Nessuna moneta\)" "$registro" || true; }
-    aspettaElenco() { for _ in $(seq 100); do [ "$(elenchi)" -ge "$1" ] && return; sleep 0.1; done; }
+    # Orca writes its log through a buffer: a Shift, which the page ignores,
+    # makes it write more, so what it said last reaches the file.
+    aspettaElenco() {
+        for _ in $(seq 40); do
+            [ "$(elenchi)" -ge "$1" ] && return
+            xdotool key shift
+            sleep 0.25
+        done
+    }
     for _ in 1 2; do
         n=$(elenchi)
         tasti $(giusta) Return
@@ -88,6 +109,7 @@ print(\" \".join(\"comma\" if c == \",\" else c for c in testo))
     sleep 2
     kill $browser $orca $bus 2>/dev/null
 ' 2>"$lavoro/bus.log" || true
+[ -z "${ORCA_REGISTRO:-}" ] || cp "$registro" "$ORCA_REGISTRO"
 
 detto=$(sed -n "s/.*SPEECH OUTPUT: '\(.*\)' *{'established.*/\1/p" "$registro")
 echo "$detto"
