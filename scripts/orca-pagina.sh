@@ -18,19 +18,8 @@ source "$qui/xvfb.sh"
 iniziaLavoro orca-pagina
 avviaXvfb "$lavoro" || errore "no virtual X server"
 
-# A home of its own: the user's speech-dispatcher and libao settings, Orca's
-# and Chromium's settings and the bus sockets stay in the work folder.
-export HOME=$lavoro/casa XDG_CONFIG_HOME=$lavoro/casa/.config XDG_DATA_HOME=$lavoro/casa/.local/share
-export XDG_RUNTIME_DIR=$lavoro/run
-mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-{
-    grep -v '^[[:space:]]*AudioOutputMethod' /etc/speech-dispatcher/speechd.conf
-    echo 'AudioOutputMethod "libao"'
-    echo 'DefaultLanguage "it"'
-    echo 'DefaultModule espeak-ng'
-} >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
-echo 'default_driver=null' >"$HOME/.libao"
+source "$qui/voce.sh"
+casaPrivata
 
 # Neither browser offers to translate an Italian page, whatever its own
 # language, nor shows a first-run page.
@@ -44,7 +33,10 @@ user_pref("browser.translations.enable", false);
 FINE
 
 registro=$lavoro/orca.debug
-export pagina registro lavoro motore
+# Chromium's sandbox will not start as root, and only there is it left off.
+senzaSandbox=
+[ "$(id -u)" -ne 0 ] || senzaSandbox=--no-sandbox
+export pagina registro lavoro motore senzaSandbox
 timeout -k 5 240 dbus-run-session -- bash -c '
     set -u
     /usr/libexec/at-spi-bus-launcher --launch-immediately & bus=$!
@@ -55,7 +47,7 @@ timeout -k 5 240 dbus-run-session -- bash -c '
         firefox-esr --no-remote --new-instance --profile "$lavoro/profilo" --kiosk "file://$pagina" \
             >/dev/null 2>&1 & browser=$!
     else
-        LANG=it_IT.UTF-8 LANGUAGE=it chromium --no-sandbox --user-data-dir="$lavoro/profilo" --no-first-run \
+        LANG=it_IT.UTF-8 LANGUAGE=it chromium $senzaSandbox --user-data-dir="$lavoro/profilo" --no-first-run \
             --no-default-browser-check --disable-gpu --disable-background-networking --disable-component-update \
             --disable-sync --disable-extensions --window-size=800,600 --app="file://$pagina" \
             >/dev/null 2>&1 & browser=$!

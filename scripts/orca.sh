@@ -14,19 +14,9 @@ source "$qui/xvfb.sh"
 iniziaLavoro orca
 avviaXvfb "$lavoro" || errore "no virtual X server"
 
-# A home of its own: the user's speech-dispatcher and libao settings, Orca's
-# settings and the bus sockets stay in the work folder.
-export HOME=$lavoro/casa XDG_CONFIG_HOME=$lavoro/casa/.config XDG_DATA_HOME=$lavoro/casa/.local/share
-export XDG_RUNTIME_DIR=$lavoro/run QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-{
-    grep -v '^[[:space:]]*AudioOutputMethod' /etc/speech-dispatcher/speechd.conf
-    echo 'AudioOutputMethod "libao"'
-    echo 'DefaultLanguage "it"'
-    echo 'DefaultModule espeak-ng'
-} >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
-echo 'default_driver=null' >"$HOME/.libao"
+source "$qui/voce.sh"
+casaPrivata
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 registro=$lavoro/orca.debug
 export programma registro

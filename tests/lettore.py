@@ -10,15 +10,13 @@ correction and never after typing, "ERRATO!!" for a wrong answer,
 verdict after ten answers; and no text event that gives the answer away.
 """
 import os
-import re
 import subprocess
 import sys
 
 import pyatspi
 from gi.repository import GLib
+from monetedette import centesimi, elenco, importo
 
-VALORI = {"2 euro": 200, "un euro": 100, "50 centesimi": 50, "20 centesimi": 20,
-          "10 centesimi": 10, "5 centesimi": 5, "2 centesimi": 2, "un centesimo": 1}
 GIUDIZI = ("OTTIMO", "DISTINTO", "BUONO", "DISCRETO", "SUFFICIENTE", "SCARSO", "NON SUFFICIENTE")
 
 detti = []  # the names of the notifications shown, in order
@@ -40,25 +38,8 @@ def scritto(evento):
         pass
 
 
-def centesimi(elenco):
-    if elenco == "Nessuna moneta":
-        return 0
-    totale = 0
-    for parte in elenco.split(", "):
-        m = re.fullmatch(r"([Uu]na moneta|2 monete) da (.+)", parte)
-        if not m or m.group(2) not in VALORI:
-            raise ValueError("not a coin list: " + elenco)
-        totale += (2 if m.group(1) == "2 monete" else 1) * VALORI[m.group(2)]
-    return totale
-
-
-def importo(c):
-    euro, resto = divmod(c, 100)
-    return str(euro) if resto == 0 else ("%d,%02d" % (euro, resto)).rstrip("0")
-
-
 def elenchi():
-    return [d for d in detti if d == "Nessuna moneta" or "moneta da" in d or "monete da" in d]
+    return [d for d in detti if elenco(d)]
 
 
 def trova(nodo, nome):

@@ -15,6 +15,7 @@ import { createRequire } from 'node:module';
 import { pathToFileURL } from 'node:url';
 
 export const chromium = process.env.SOLDELLE_CHROMIUM || '/usr/bin/chromium';
+const senzaSandbox = process.getuid?.() === 0 ? ['--no-sandbox'] : [];
 export const firefox = process.env.SOLDELLE_FIREFOX || '/usr/bin/firefox-esr';
 export const webkitDriver = process.env.SOLDELLE_WEBKITDRIVER || '/usr/bin/WebKitWebDriver';
 const miniBrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
@@ -106,7 +107,8 @@ async function avviaPuppeteer(motore, lingua) {
         ? await puppeteer.launch({
             executablePath: chromium,
             headless: true,
-            args: [`--lang=${lingua}`, `--accept-lang=${lingua}`, '--no-sandbox', '--disable-gpu',
+            // Chromium's sandbox will not start as root, and only there is it left off.
+            args: [`--lang=${lingua}`, `--accept-lang=${lingua}`, ...senzaSandbox, '--disable-gpu',
                 '--no-first-run', '--no-default-browser-check', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--disable-extensions'],
             env: { ...process.env, ...lang },

@@ -13,7 +13,6 @@ coins of every new set; the verdict with its score as the focus moves to
 event that gives the expected amount away.
 """
 import os
-import re
 import subprocess
 import sys
 import tempfile
@@ -21,8 +20,9 @@ import tempfile
 import pyatspi
 from gi.repository import GLib
 
-VALORI = {"2 euro": 200, "un euro": 100, "50 centesimi": 50, "20 centesimi": 20,
-          "10 centesimi": 10, "5 centesimi": 5, "2 centesimi": 2, "un centesimo": 1}
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), ".."))
+from monetedette import centesimi, elenco, importo  # noqa: E402
+
 
 detti = []  # (politeness, inserted text) of every text put into a live region
 fuochi = []  # (name, description) of every object that took the focus
@@ -62,27 +62,6 @@ def parole(testo):
     return testo.strip()
 
 
-def centesimi(elenco):
-    if elenco == "Nessuna moneta":
-        return 0
-    totale = 0
-    for parte in elenco.split(", "):
-        m = re.fullmatch(r"([Uu]na moneta|2 monete) da (.+)", parte)
-        if not m or m.group(2) not in VALORI:
-            raise ValueError("not a coin list: " + elenco)
-        totale += (2 if m.group(1) == "2 monete" else 1) * VALORI[m.group(2)]
-    return totale
-
-
-def importo(c):
-    euro, resto = divmod(c, 100)
-    return str(euro) if resto == 0 else ("%d,%02d" % (euro, resto)).rstrip("0")
-
-
-def elenco(testo):
-    return testo == "Nessuna moneta" or "moneta da" in testo or "monete da" in testo
-
-
 def cerca(nodo, prova, profondita=0):
     if nodo is None or profondita > 60:
         return None
@@ -102,8 +81,10 @@ def cerca(nodo, prova, profondita=0):
 def partita(pagina, profilo):
     """The steps of the game; each yield waits until its test holds."""
     ambiente = dict(os.environ, LANG="it_IT.UTF-8", LANGUAGE="it", ACCESSIBILITY_ENABLED="1")
+    # Chromium's sandbox will not start as root, and only there is it left off.
+    sandbox = ["--no-sandbox"] if os.geteuid() == 0 else []
     browser = subprocess.Popen(
-        ["chromium", "--no-sandbox", "--force-renderer-accessibility", "--user-data-dir=" + profilo,
+        ["chromium", *sandbox, "--force-renderer-accessibility", "--user-data-dir=" + profilo,
          "--no-first-run", "--no-default-browser-check", "--disable-gpu", "--disable-background-networking",
          "--disable-component-update", "--disable-sync", "--disable-extensions",
          "--disable-features=Translate", "--window-size=800,600", "--app=file://" + pagina],
