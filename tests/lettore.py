@@ -14,8 +14,7 @@ import subprocess
 import sys
 
 import pyatspi
-from gi.repository import GLib
-from monetedette import centesimi, elenco, importo
+from ascolto import centesimi, elenco, importo, segui
 
 GIUDIZI = ("OTTIMO", "DISTINTO", "BUONO", "DISCRETO", "SUFFICIENTE", "SCARSO", "NON SUFFICIENTE")
 
@@ -175,32 +174,10 @@ def main():
     pyatspi.Registry.registerEventListener(lambda evento: None, "object:property-change:accessible-name")
     pyatspi.Registry.registerEventListener(scritto, "object:text-changed:insert")
     passi = partita(sys.argv[1])
-    esito = {"errore": None}
-    attesa = {"cosa": None, "prova": None, "giri": 0}
-
-    def avanti():
-        try:
-            if attesa["prova"] is not None:
-                if not attesa["prova"]():
-                    attesa["giri"] += 1
-                    if attesa["giri"] > 100:  # 20 s for any one step
-                        raise RuntimeError("waited in vain for " + attesa["cosa"])
-                    return True
-            cosa, prova = next(passi) or (None, None)
-            attesa.update(cosa=cosa, prova=prova, giri=0)
-            return True
-        except StopIteration:
-            pass
-        except Exception as e:
-            esito["errore"] = "%s; heard %s" % (e, detti)
-        passi.close()
-        pyatspi.Registry.stop()
-        return False
-
-    GLib.timeout_add(200, avanti)
-    pyatspi.Registry.start()
-    if esito["errore"]:
-        sys.exit("lettore: " + esito["errore"])
+    # One press every 200 ms, as a quick user's.
+    errore = segui(passi, detti, 200)
+    if errore:
+        sys.exit("lettore: " + errore)
     print("lettore: ok")
 
 

@@ -18,10 +18,9 @@ import sys
 import tempfile
 
 import pyatspi
-from gi.repository import GLib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), ".."))
-from monetedette import centesimi, elenco, importo  # noqa: E402
+from ascolto import centesimi, elenco, importo, segui  # noqa: E402
 
 
 detti = []  # (politeness, inserted text) of every text put into a live region
@@ -214,33 +213,10 @@ def main():
     pyatspi.Registry.registerEventListener(fuoco, "object:state-changed:focused")
     profilo = tempfile.mkdtemp()
     passi = partita(os.path.realpath(sys.argv[1]), profilo)
-    esito = {"errore": None}
-    attesa = {"cosa": None, "prova": None, "giri": 0}
-
-    def avanti():
-        try:
-            while True:
-                if attesa["prova"] is not None:
-                    if not attesa["prova"]():
-                        attesa["giri"] += 1
-                        if attesa["giri"] > 400:  # 20 s for any one step
-                            raise RuntimeError("waited in vain for " + attesa["cosa"])
-                        return True
-                cosa, prova = next(passi) or (None, None)
-                attesa.update(cosa=cosa, prova=prova, giri=0)
-        except StopIteration:
-            pass
-        except Exception as e:
-            esito["errore"] = "%s; heard %s" % (e, detti)
-        passi.close()
-        pyatspi.Registry.stop()
-        return False
-
-    GLib.timeout_add(50, avanti)
-    pyatspi.Registry.start()
+    errore = segui(passi, detti)
     subprocess.run(["rm", "-rf", profilo])
-    if esito["errore"]:
-        sys.exit("lettore: " + esito["errore"])
+    if errore:
+        sys.exit("lettore: " + errore)
     print("lettore: ok")
 
 
