@@ -46,7 +46,8 @@ echo "$detto"
 mancanti=()
 for frase in "notification Una moneta da|notification [0-9] monete da|notification Nessuna moneta" \
     "notification Risposta 1\." "notification Risposta vuota\." "notification ERRATO!!" \
-    "Ancora push button" "notification (OTTIMO|DISTINTO|BUONO|DISCRETO|SUFFICIENTE|SCARSO|NON SUFFICIENTE)\."; do
+    "Ancora push button" \
+    "notification (OTTIMO|DISTINTO|BUONO|DISCRETO|SUFFICIENTE|SCARSO|NON SUFFICIENTE), (nessuna|una|[0-9]+) esatt[ae] su 10\."; do
     grep -Eq "$frase" <<<"$detto" || mancanti+=("$frase")
 done
 # Typed digits are echoed by Orca itself, never announced by the program;

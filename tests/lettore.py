@@ -10,13 +10,13 @@ correction and never after typing, "ERRATO!!" for a wrong answer,
 verdict after ten answers; and no text event that gives the answer away.
 """
 import os
+import re
 import subprocess
 import sys
 
 import pyatspi
 from ascolto import centesimi, elenco, importo, segui
 
-GIUDIZI = ("OTTIMO", "DISTINTO", "BUONO", "DISCRETO", "SUFFICIENTE", "SCARSO", "NON SUFFICIENTE")
 
 detti = []  # the names of the notifications shown, in order
 testi = []  # (accessible name of the source, inserted text) of every text change
@@ -143,7 +143,8 @@ def partita(programma):
             prima = len(detti)
             yield from rispondi("99")
             yield '"ERRATO!!" %d' % (n + 2), lambda: "ERRATO!!" in detti[prima:]
-        yield "the verdict", lambda: "NON SUFFICIENTE" in detti[prima:]
+        yield "the verdict with its score", lambda: any(
+            re.fullmatch(r"NON SUFFICIENTE, (nessuna|una|[0-9]+) esatt[ae] su 10", d) for d in detti[prima:])
         # The hidden expected amount must not leak through text events;
         # only the entry display may carry an amount, the one typed. The turn
         # and the two tallies count from 0 to 10, so a whole amount of a few

@@ -278,7 +278,9 @@ private slots:
         auto *giudizio = QAccessible::queryAccessibleInterface(w.f.findChild<QLineEdit *>("Text7"));
         QVERIFY(!giudizio->state().invisible);
         QCOMPARE(giudizio->role(), QAccessible::Notification);
-        QCOMPARE(giudizio->text(QAccessible::Name), "NON SUFFICIENTE");
+        // Heard with its score, one right answer of ten; shown alone.
+        QCOMPARE(giudizio->text(QAccessible::Name), "NON SUFFICIENTE, una esatta su 10");
+        QCOMPARE(w.f.findChild<QLineEdit *>("Text7")->text(), "NON SUFFICIENTE");
     }
 
     void moneteDette()

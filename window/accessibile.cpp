@@ -37,9 +37,13 @@ public:
     void *interface_cast(QAccessible::InterfaceType) override { return nullptr; }
 };
 
+// What a field says beyond its text, when the window has given it that.
+constexpr const char *proprietaDetto = "soldelleDetto";
+
 // Qt 6.4 drops alert events on the way to AT-SPI, and Orca does not speak
 // text changes away from the focus; a notification that is shown it speaks,
-// by its name. A field's name is the text on show.
+// by its name. A field's name is the text on show, or what the window has
+// it say with that text.
 class Avviso : public QAccessibleWidget {
 public:
     explicit Avviso(QWidget *w) : QAccessibleWidget(w, QAccessible::Notification) {}
@@ -47,8 +51,10 @@ public:
     {
         if (t == QAccessible::Name)
             if (const auto *campo = qobject_cast<const QLineEdit *>(object());
-                campo && !campo->text().isEmpty())
-                return campo->text();
+                campo && !campo->text().isEmpty()) {
+                const auto detto = campo->property(proprietaDetto).toString();
+                return detto.isEmpty() ? campo->text() : detto;
+            }
         return QAccessibleWidget::text(t);
     }
 };
@@ -175,6 +181,11 @@ void avvisiAggiornati(QWidget *finestra)
                 QAccessibleEvent evento(campo, QAccessible::NameChanged);
                 QAccessible::updateAccessibility(&evento);
             });
+}
+
+void detto(QWidget *campo, const QString &testo)
+{
+    campo->setProperty(proprietaDetto, testo);
 }
 
 void installa()

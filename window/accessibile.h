@@ -21,6 +21,11 @@ void installa();
 // technology of their new names along with their new texts.
 void avvisiAggiornati(QWidget *finestra);
 
+// What such a field says when it shows, where that is more than it shows
+// (the verdict with its score); empty for its text alone. Set before the
+// text it goes with.
+void detto(QWidget *campo, const QString &testo);
+
 // The invisible child of the window that speaks a text without moving the
 // focus, and keeps it as its accessible name. A text said while the window
 // was not yet on screen, or before assistive technology was there, is said

@@ -5,6 +5,7 @@
 #include "contorni.h"
 #include "disposizione.h"
 #include "elementi.h"
+#include "elenco.h"
 #include "fatti.h"
 #include "tastiera.h"
 
@@ -184,6 +185,14 @@ QLineEdit *Form1::campo(Controllo c) const
 
 void Form1::scrivi(Controllo c, const std::string &testo)
 {
+    // The verdict is heard with its score, in the words the web page says
+    // it in; what shows is the verdict alone.
+    if (c == Controllo::Text7) {
+        const int esatte = esercizio_.esatte();
+        accessibile::detto(campo(c), testo.empty() ? QString()
+                                                   : QString::fromStdString(letturaGiudizio(
+                                                         esatte, esatte + esercizio_.errate())));
+    }
     campo(c)->setText(QString::fromStdString(testo));
 }
 
