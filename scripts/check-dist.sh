@@ -40,7 +40,8 @@ if diff -u "$uno/SHA256SUMS" "$due/SHA256SUMS" >&2 && diff -r "$uno" "$due" >&2;
 fi
 for f in "$uno"/*; do
     nome=$(basename "$f")
-    cmp -s "$f" "$due/$nome" || diffoscope --text - --max-report-size 200000 "$f" "$due/$nome" >&2 || true
+    # The first lines of the report: where it differs, not every byte.
+    cmp -s "$f" "$due/$nome" || { diffoscope --text - "$f" "$due/$nome" || true; } | head -n 150 >&2
 done
 echo "check-dist: the two builds differ (above)" >&2
 exit 1

@@ -204,6 +204,9 @@ grep -Fq "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" 
     errore "the metainfo does not launch $id.desktop"
 grep -Fq "<release version=\"$(campo Version)\"" "$metainfo" ||
     errore "the metainfo has no release for version $(campo Version)"
+# The window's credit is the version's first two numbers, not a copy of its own.
+credito="Soldelle $(cut -d. -f1,2 <<<"$(campo Version)")"
+grep -aqF "$credito" "$radice/usr/bin/soldelle" || errore "the program does not show the credit \"$credito\""
 
 # The unpacked program, with only the system's libraries, opens its window.
 avviaXvfb "$lavoro" || errore "no virtual X server"
