@@ -233,7 +233,8 @@ fi
 # The chroots are this system's release from its own mirror.
 rilascio=$(. /etc/os-release && echo "$VERSION_CODENAME")
 specchio=$(sed -n 's/^URIs: *\([^ ]*\/debian\)\/\?$/\1/p; s/^deb  *\(\[[^]]*\] *\)\?\([^ ]*\/debian\)\/\? .*/\2/p' \
-    /etc/apt/sources.list /etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list 2>/dev/null | head -n 1)
+    /dev/null /etc/apt/sources.list /etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list 2>/dev/null |
+    head -n 1 || true)
 specchio=${specchio:-http://deb.debian.org/debian}
 
 # piuparts: installs the package in a fresh minimal chroot, removes and
