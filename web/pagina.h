@@ -9,6 +9,7 @@
 
 #include "esercizio.h"
 #include "finestra.h"
+#include "tasti.h"
 
 #include <array>
 #include <functional>
@@ -36,12 +37,15 @@ public:
     void attesa(std::function<void()> poi) override;
     void annunciaMonete(const std::string &elenco) override;
     void annunciaRisposta(const std::string &lettura) override;
+    void annunciaGiudizio(const std::string &lettura) override;
+    void daiFuoco(Controllo controllo) override;
+    bool conFuoco(Controllo controllo) const override;
 
     Esercizio &esercizio() { return esercizio_; }
 
     // Runs a key press from the document; true when the key was the drill's
     // (also during the pause, when it is taken and ignored).
-    bool tasto(const std::string &chiave, bool tastierino, unsigned modificatori);
+    bool tasto(const tasti::Pressione &pressione);
     // A click or tap on the button of the layout's row voce.
     void clic(const disposizione::Voce &voce);
 
