@@ -5,7 +5,8 @@
 #   build    the program itself (make run, make install)
 #   web      the build and emscripten, for the web page (make web)
 #   test     the web page and all that the tests drive: virtual X, the
-#            screen reader's interface, the browsers, the picture generator
+#            screen reader's interface, the browsers, the picture generator,
+#            a web server to put the site on
 #   package  the build and the Debian package's tools (make package)
 #   orca     the build and the screen reader, to listen to (make orca)
 #   ci       all of the above
@@ -34,6 +35,7 @@ test=(
     desktop-file-utils appstream groff-base
     dbus at-spi2-core python3-pyatspi python3-gi
     chromium firefox-esr webkit2gtk-driver
+    nginx
 )
 package=(dpkg-dev lintian devscripts binutils desktop-file-utils appstream xvfb xauth x11-utils)
 orca=(

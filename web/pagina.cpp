@@ -1,13 +1,12 @@
 #include "pagina.h"
 
+#include "comandi.h"
 #include "disposizione.h"
-#include "elenco.h"
 #include "tasti.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
-#include <optional>
 #include <utility>
 
 // The few DOM operations the page needs, in pagina.js (an emcc library):
@@ -17,8 +16,8 @@ void scriviValore(const char *id, const char *testo);
 void nascondi(const char *id, bool nascosto, const char *rifugio);
 void descrivi(const char *id, const char *testo);
 void pronuncia(const char *regione, const char *testo);
-void premi(const char *id);
-void daiFuoco(const char *id);
+void mostraPremuto(const char *id, int millisecondi);
+void fuocoA(const char *id);
 bool colFuoco(const char *id);
 void preparaPagina();
 void separatoreLingua(char *testo, int n);
@@ -56,29 +55,30 @@ char32_t unico(const std::string &testo)
     return c;
 }
 
-// Every button of the action (of a key, the one typing carattere) shows
-// pressed.
-void mostraPremuti(d::Azione azione, char carattere = 0)
-{
-    for (const auto &v : d::voci)
-        if (v.azione == azione && v.tasto == carattere)
-            premi(v.nome);
-}
-
 Pagina *pagina = nullptr;
+
+// A key event of the document read for the drill.
+tasti::Pressione pressione(const EmscriptenKeyboardEvent &e)
+{
+    const std::string chiave = e.key;
+    tasti::Pressione p{
+        .carattere = unico(chiave), .ctrl = bool(e.ctrlKey), .alt = bool(e.altKey), .meta = bool(e.metaKey)};
+    if (chiave == "Enter")
+        p.nome = tasti::Nome::invio;
+    else if (chiave == "Backspace")
+        p.nome = tasti::Nome::indietro;
+    else if (chiave == "Escape")
+        p.nome = tasti::Nome::esci;
+    else if (e.location == DOM_KEY_LOCATION_NUMPAD &&
+             (chiave == "." || chiave == "," || chiave == "Decimal" || chiave == "Separator"))
+        // The keypad's decimal key, whichever character the layout gives it.
+        p.nome = tasti::Nome::decimale;
+    return p;
+}
 
 EM_BOOL allaTastiera(int, const EmscriptenKeyboardEvent *e, void *)
 {
-    unsigned modificatori = 0;
-    if (e->ctrlKey)
-        modificatori |= tasti::ctrl;
-    if (e->altKey)
-        modificatori |= tasti::alt;
-    if (e->metaKey)
-        modificatori |= tasti::meta;
-    const bool tastierino = e->location == DOM_KEY_LOCATION_NUMPAD;
-    // Taken keys do nothing else: Enter does not also click the focused button.
-    return pagina->tasto(e->key, tastierino, modificatori);
+    return pagina->tasto(pressione(*e));
 }
 
 EM_BOOL alClic(int, const EmscriptenMouseEvent *, void *voce)
@@ -139,14 +139,6 @@ void Pagina::scrivi(Controllo c, const std::string &testo)
     if (c == Controllo::Text1)
         return;
     scriviValore(std::string(nome(c)).c_str(), testo.c_str());
-    // The verdict is heard with the focus that moves to "Ancora", as its
-    // description, score and all: a live region would cut one off with the
-    // other. It is written before "Ancora" shows.
-    if (c == Controllo::Text7) {
-        const int esatte = esercizio_.esatte();
-        const auto detto = testo.empty() ? testo : letturaGiudizio(esatte, esatte + esercizio_.errate());
-        descrivi(std::string(nome(Controllo::Command13)).c_str(), detto.c_str());
-    }
 }
 
 std::string Pagina::leggi(Controllo c) const
@@ -159,10 +151,6 @@ void Pagina::mostra(Controllo c, bool visibile)
     if (c == Controllo::Text1)
         return;
     nascondi(std::string(nome(c)).c_str(), !visibile, d::focusIniziale);
-    // "Ancora" appears with the verdict: the keyboard player finds it under
-    // Enter, as in the desktop window.
-    if (visibile && c == Controllo::Command13)
-        daiFuoco(std::string(nome(c)).c_str());
     // The feedback is spoken as it appears, at once.
     if (visibile && c == Controllo::Text2)
         pronuncia("avviso", leggi(c).c_str());
@@ -197,48 +185,31 @@ void Pagina::annunciaRisposta(const std::string &lettura)
     pronuncia("annuncio", lettura.c_str());
 }
 
-bool Pagina::tasto(const std::string &chiave, bool tastierino, unsigned modificatori)
+void Pagina::annunciaGiudizio(const std::string &lettura)
 {
-    auto nome = tasti::Nome::altro;
-    if (chiave == "Enter")
-        nome = tasti::Nome::invio;
-    else if (chiave == "Backspace")
-        nome = tasti::Nome::indietro;
-    else if (chiave == "Escape")
-        nome = tasti::Nome::esci;
-    else if (tastierino && (chiave == "." || chiave == "," || chiave == "Decimal" || chiave == "Separator"))
-        // The keypad's decimal key, whichever character the layout gives it.
-        nome = tasti::Nome::decimale;
-    const auto t = tasti::perIlGioco(nome, unico(chiave), modificatori);
-    if (!t)
-        return false;
+    // Heard with the focus that moves to "Ancora", as its description: a
+    // live region would cut one off with the other.
+    descrivi(std::string(nome(Controllo::Command13)).c_str(), lettura.c_str());
+}
+
+void Pagina::daiFuoco(Controllo c)
+{
+    fuocoA(std::string(nome(c)).c_str());
+}
+
+bool Pagina::conFuoco(Controllo c) const
+{
+    return colFuoco(std::string(nome(c)).c_str());
+}
+
+bool Pagina::tasto(const tasti::Pressione &pressione)
+{
+    // Before the drill judges an answer with it.
     leggiSeparatore();
-    // Taken but ignored in the pause, as clicks are there.
-    if (esercizio_.inPausa())
-        return true;
-    switch (t->comando) {
-    case tasti::Comando::digita:
-        mostraPremuti(d::Azione::tasto, t->carattere);
-        esercizio_.digita(t->carattere);
-        break;
-    case tasti::Comando::cancella:
-        mostraPremuti(d::Azione::cancella);
-        esercizio_.cancella();
-        break;
-    case tasti::Comando::svuota: esercizio_.svuota(); break;
-    case tasti::Comando::conferma:
-        // Taken, Enter never clicks the focused button by itself: whether it
-        // stands for "Ancora" there is the rule both windows share.
-        if (ancoraAllInvio(esercizio_, colFuoco(std::string(soldelle::nome(Controllo::Command13)).c_str()))) {
-            mostraPremuti(d::Azione::ancora);
-            esercizio_.ricomincia();
-            break;
-        }
-        mostraPremuti(d::Azione::ok);
-        esercizio_.verifica();
-        break;
-    }
-    return true;
+    const auto mossa = premi(esercizio_, pressione);
+    if (mossa.premuto)
+        mostraPremuto(mossa.premuto->nome, millisecondiPremuto);
+    return mossa.presa;
 }
 
 void Pagina::clic(const d::Voce &voce)

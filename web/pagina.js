@@ -83,13 +83,13 @@ mergeInto(LibraryManager.library, {
     },
 
     // The key's button shows pressed for a moment, as under a click.
-    premi: function (id) {
+    mostraPremuto: function (id, millisecondi) {
         const e = document.getElementById(UTF8ToString(id));
         e.classList.add('premuto');
-        setTimeout(() => e.classList.remove('premuto'), 120);
+        setTimeout(() => e.classList.remove('premuto'), millisecondi);
     },
 
-    daiFuoco: function (id) {
+    fuocoA: function (id) {
         document.getElementById(UTF8ToString(id)).focus();
     },
 

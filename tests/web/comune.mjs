@@ -226,7 +226,7 @@ class PaginaWebDriver {
     }
 }
 
-function portaLibera() {
+export function portaLibera() {
     return new Promise((fatto, errore) => {
         const s = createServer();
         s.listen(0, '127.0.0.1', () => {
