@@ -25,7 +25,7 @@ if git -C "$sorgente" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
         while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
         tar --null -T - -cf -) | tar -xmf - -C "$copia"
 else
-    tar -C "$sorgente" --exclude='./build*' --exclude=./tests/web/node_modules -cf - . | tar -xmf - -C "$copia"
+    tar -C "$sorgente" --exclude=./.git --exclude='./build*' --exclude=./tests/web/node_modules -cf - . | tar -xmf - -C "$copia"
 fi
 
 # dpkg-buildpackage takes the time of every file it writes from the
