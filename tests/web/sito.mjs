@@ -111,7 +111,11 @@ try {
 
     for (const via of ['', classe]) {
         await carica(page, via);
-        await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+        // The root's worker answers in the class's folder too until the
+        // class's own takes over.
+        await page.waitForFunction(() => navigator.serviceWorker.controller?.scriptURL === new URL('sw.js', location).href,
+            { timeout: 10000 }).catch(() => c.falla(`the worker of ${via || '/'} does not take the page: ` +
+            'its registration failed or was refused'));
         const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
         atteso(installabilityErrors.length === 0,
             `Chromium will not install ${via || '/'}: ${JSON.stringify(installabilityErrors)}`);
