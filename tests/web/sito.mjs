@@ -3,10 +3,10 @@
 // days old), at the root as a school's whole site and under
 // /classe/soldelle/ beside a teacher's page, and visited in Chromium: each
 // copy installable as an app of its own; the teacher's page the server's,
-// not the game; a second version at the root the page shown by the third
-// load at the latest, though the browser's HTTP cache holds the first;
-// with the server gone, both copies play from what their workers kept, and
-// the teacher's page is not answered by them.
+// not the game; a second version put at the root shown by the third load
+// at the latest, though the browser's HTTP cache holds the first; with the
+// server gone, both copies play from what their workers kept, and the
+// teacher's page is not answered by them.
 import * as c from './comune.mjs';
 import { avviaNginx } from './nginx.mjs';
 import fs from 'node:fs';
@@ -44,7 +44,6 @@ function invecchia(cartella, giorni) {
     for (const f of fs.readdirSync(cartella, { recursive: true }))
         fs.utimesSync(path.join(cartella, f), quando, quando);
 }
-
 
 // A right answer, then as many wrong ones as the game has turns left: a
 // whole game to its verdict. The site given is built with the tests' short
