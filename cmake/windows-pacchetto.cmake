@@ -43,22 +43,8 @@ set(CPACK_PACKAGE_FILE_NAME ${SOLDELLE_INSTALLATORE})
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Soldelle)
 set(CPACK_NSIS_MUI_ICON ${SOLDELLE_ICO})
 set(CPACK_NSIS_MUI_UNIICON ${SOLDELLE_ICO})
-# The installer's and the uninstaller's look for a running copy, a plugin of
-# ours in a folder of its own for NSIS to load plugins from; Debian's
-# nsis-pluginapi has the plugin interface.
-find_path(SOLDELLE_NSIS_API nsis/pluginapi.h)
-find_library(SOLDELLE_NSIS_PLUGINAPI NAMES pluginapi-amd64-unicode PATH_SUFFIXES nsis)
-if(NOT SOLDELLE_NSIS_API OR NOT SOLDELLE_NSIS_PLUGINAPI)
-    message(FATAL_ERROR "The installer needs NSIS's plugin interface (scripts/windows-deps.sh installs nsis-pluginapi)")
-endif()
-add_library(aperto MODULE ${finestre}/aperto.cpp)
-target_include_directories(aperto PRIVATE ${SOLDELLE_NSIS_API})
-target_compile_definitions(aperto PRIVATE UNICODE _UNICODE)
-# Loaded by the installer alone: no C++ runtime beside it.
-target_link_options(aperto PRIVATE -static)
-target_link_libraries(aperto PRIVATE ${SOLDELLE_NSIS_PLUGINAPI} soldelle_opzioni)
-set_target_properties(aperto PROPERTIES AUTOMOC OFF PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/nsis)
-set(CPACK_SOLDELLE_PLUGIN ${CMAKE_CURRENT_BINARY_DIR}/nsis)
+# The installer and the uninstaller look for a running copy by the mutex
+# window/esecuzione.cpp holds, through NSIS's own System plugin.
 set(CPACK_SOLDELLE_MUTEX ${SOLDELLE_MUTEX})
 set(CPACK_SOLDELLE_LICENZA ${SOLDELLE_LICENZA})
 # Windows' own scaling of the installer's pages would blur them.
