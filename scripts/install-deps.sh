@@ -19,7 +19,6 @@ source "$(dirname "$0")/pacchetti.sh"
 build=(
     g++ make cmake pkg-config dpkg-dev
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-    libxcb1-dev libwayland-dev
     fonts-liberation
 )
 web=(emscripten imagemagick)
@@ -31,7 +30,7 @@ command -v npm >/dev/null || nodo+=(npm)
 test=(
     "${web[@]}" "${nodo[@]}"
     locales fonts-dejavu-core libgif-dev espeak-ng
-    xvfb xauth xdotool imagemagick x11-utils python3
+    xvfb xauth xdotool imagemagick x11-utils python3 qt6-wayland
     desktop-file-utils appstream groff-base
     dbus at-spi2-core python3-pyatspi python3-gi
     chromium firefox-esr webkit2gtk-driver

@@ -4,160 +4,30 @@
 #include "disposizione.h"
 #include "tasti.h"
 
-#include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <utility>
+
+// The few DOM operations the page needs, in pagina.js (an emcc library):
+// the elements are the ones guscio wrote, found by their designer names.
+extern "C" {
+void scriviValore(const char *id, const char *testo);
+void nascondi(const char *id, bool nascosto, const char *rifugio);
+void descrivi(const char *id, const char *testo);
+void pronuncia(const char *regione, const char *testo);
+void mostraPremuto(const char *id, int millisecondi);
+void fuocoA(const char *id);
+bool colFuoco(const char *id);
+void preparaPagina();
+void separatoreLingua(char *testo, int n);
+}
 
 namespace soldelle {
 
 namespace d = disposizione;
 
 namespace {
-
-// The few DOM operations the page needs, straight in JavaScript: the
-// elements are the ones guscio wrote, found by their designer names.
-// clang-format off
-EM_JS(void, scriviValore, (const char *id, const char *testo), {
-    const e = document.getElementById(UTF8ToString(id));
-    e.value = UTF8ToString(testo);
-    adattaTesto(e);
-});
-
-EM_JS(void, nascondi, (const char *id, bool nascosto, const char *rifugio), {
-    const e = document.getElementById(UTF8ToString(id));
-    // A control hidden under the focus hands it to the first key, so the
-    // keyboard and a screen reader never end up nowhere.
-    if (nascosto && e.contains(document.activeElement))
-        document.getElementById(UTF8ToString(rifugio)).focus();
-    e.hidden = nascosto;
-    if (!nascosto)
-        adattaTesto(e);
-});
-
-EM_JS(void, descrivi, (const char *id, const char *testo), {
-    document.getElementById(UTF8ToString(id)).setAttribute('aria-description', UTF8ToString(testo));
-});
-
-// The same words twice must be heard twice. Chromium tells assistive
-// technology of new text only where a region's text changed, and Orca drops
-// new text equal to the last it queued: so each kind of live region comes
-// twice, the words go to the one that is empty while the other is emptied,
-// and the second ends them with a no-break space, which Orca trims before
-// speaking and no synthesizer says. Words said before the document has
-// loaded (the first set's coins) wait until it has: Firefox tells of no
-// change to a region made while it loads.
-EM_JS(void, pronuncia, (const char *regione, const char *testo), {
-    const nome = UTF8ToString(regione);
-    const parole = UTF8ToString(testo);
-    const di = () => {
-        const primo = document.getElementById(nome + '1');
-        const secondo = document.getElementById(nome + '2');
-        const inPrimo = !primo.textContent;
-        (inPrimo ? secondo : primo).replaceChildren();
-        (inPrimo ? primo : secondo).replaceChildren(document.createTextNode(inPrimo ? parole : parole + String.fromCharCode(0xa0)));
-    };
-    if (document.readyState === 'complete')
-        di();
-    else
-        addEventListener('load', () => setTimeout(di, 0), { once: true });
-});
-
-// The key's button shows pressed for a moment, as under a click.
-EM_JS(void, mostraPremuto, (const char *id, int millisecondi), {
-    const e = document.getElementById(UTF8ToString(id));
-    e.classList.add('premuto');
-    setTimeout(() => e.classList.remove('premuto'), millisecondi);
-});
-
-EM_JS(void, fuocoA, (const char *id), {
-    document.getElementById(UTF8ToString(id)).focus();
-});
-
-// Whether the focus is on the named control, and the control shown.
-EM_JS(bool, colFuoco, (const char *id), {
-    const e = document.getElementById(UTF8ToString(id));
-    return e === document.activeElement && !e.hidden;
-});
-
-// What the page does around the drill, set up once before the first set.
-//
-// Texts fitted to their boxes, as the desktop window fits them: a text too
-// wide for its box (a long entry, a user's wider letter spacing) shrinks
-// until it shows whole. In the next frame, once for each text that changed,
-// before it is painted; every text again when the layout changes size.
-//
-// A whiteboard's fingers: each finger's tap on a key is one click, for as
-// long as other fingers or a palm rest elsewhere, where the browser's own
-// click waits for the last finger and is lost. A finger counts when it lifts
-// over the key it went down on. The browser's own click after a touch is not
-// made (and, where it is, not taken), so no tap counts twice.
-EM_JS(void, preparaPagina, (), {
-    const daAdattare = new Set();
-    const adatta = e => {
-        e.style.fontSize = "";
-        if (e.hidden || !e.isConnected)
-            return;
-        const fuori = () => e.scrollWidth > e.clientWidth || e.scrollHeight > e.clientHeight;
-        let px = parseFloat(getComputedStyle(e).fontSize);
-        for (let i = 0; i < 40 && px > 4 && fuori(); ++i) {
-            px = Math.max(4, px * Math.min(0.97, e.clientWidth / e.scrollWidth, Math.sqrt(e.clientHeight / e.scrollHeight)));
-            e.style.fontSize = px + "px";
-        }
-    };
-    globalThis.adattaTesto = e => {
-        if (daAdattare.size === 0)
-            requestAnimationFrame(() => {
-                const tutti = [...daAdattare];
-                daAdattare.clear();
-                tutti.forEach(adatta);
-            });
-        daAdattare.add(e);
-    };
-    const ancoraTutti = () => document.querySelectorAll("#Form1>:not(.moneta):not(.muto)").forEach(adattaTesto);
-    new ResizeObserver(ancoraTutti).observe(document.getElementById("Form1"));
-    if (document.fonts)
-        document.fonts.addEventListener("loadingdone", ancoraTutti);
-
-    const dita = new Map();
-    const lascia = e => {
-        const tasto = dita.get(e.pointerId);
-        if (!tasto)
-            return null;
-        dita.delete(e.pointerId);
-        if (![...dita.values()].includes(tasto))
-            tasto.classList.remove("premuto");
-        return tasto;
-    };
-    addEventListener("pointerdown", e => {
-        const tasto = e.pointerType === "touch" && e.target.closest && e.target.closest("#Form1 button");
-        if (!tasto)
-            return;
-        dita.set(e.pointerId, tasto);
-        tasto.classList.add("premuto");
-    });
-    addEventListener("pointerup", e => {
-        const tasto = lascia(e);
-        const sotto = tasto && document.elementFromPoint(e.clientX, e.clientY);
-        if (sotto && tasto.contains(sotto))
-            tasto.click();
-    });
-    addEventListener("pointercancel", lascia);
-    for (const tasto of document.querySelectorAll("#Form1 button"))
-        tasto.addEventListener("touchend", e => { if (e.cancelable) e.preventDefault(); }, { passive: false });
-    addEventListener("click", e => {
-        if (e.isTrusted && e.pointerType === "touch")
-            e.stopPropagation();
-    }, true);
-});
-
-// The decimal separator of the browser's language, into a buffer of n bytes.
-EM_JS(void, separatoreLingua, (char *testo, int n), {
-    const parte = new Intl.NumberFormat(navigator.language).formatToParts(1.5).find(p => p.type === 'decimal');
-    stringToUTF8(parte ? parte.value : ',', testo, n);
-});
-// clang-format on
 
 // The one code point of a UTF-8 text, or 0 when it has none or several: a
 // key's name ("Enter", "Shift") is longer than one character.

@@ -1,10 +1,11 @@
 // The drill's window as a web page: the elements the page's HTML already
-// holds (written from the layout table by guscio), driven over the DOM. The
-// page keeps every field's text in its own memory and writes the visible ones
-// into their elements; the expected amount goes into no element at all, so
-// neither the document nor its accessible tree ever holds it. Keys come from
-// the document, clicks and taps from the buttons, the pause from a browser
-// timer; judging and counting are the drill's.
+// holds (written from the layout table by guscio), driven over the DOM by
+// the few operations of pagina.js. The page keeps every field's text in its
+// own memory and writes the visible ones into their elements; the expected
+// amount goes into no element at all, so neither the document nor its
+// accessible tree ever holds it. Keys come from the document, clicks and
+// taps from the buttons, the pause from a browser timer; judging and
+// counting are the drill's.
 #pragma once
 
 #include "esercizio.h"
