@@ -116,7 +116,8 @@ private slots:
             {"Label1", "Calcola l'importo corrispondente alle seguenti soldelle"},
             {"Label2", "Esatte"},
             {"Label3", "Errate"},
-            {"Label4", "Soldelle 1.0"},
+            // The credit follows the version, which is stated in one place.
+            {"Label4", fatti::credito},
         };
         // Shown, these are spoken by a screen reader.
         const QStringList avvisi{"Text2", "Text7"};

@@ -139,7 +139,7 @@ const prove = {
             const tasto = tasti.find(s => s.id === 'Command2');
             console.log(`${quando}: keys at least ${minimo.toFixed(1)} px, a digit ${tasto.l.toFixed(1)}×${tasto.a.toFixed(1)}, ` +
                 `coins ${monete[0].l.toFixed(1)} px, heap ${(destra - sinistra).toFixed(0)}×${(basso - alto).toFixed(0)}`);
-            c.controlla(page);
+            await c.controlla(page);
             await page.close();
         }
 
@@ -165,7 +165,7 @@ const prove = {
         const nomi = Object.keys(rettangoli).filter(n => n !== 'Text1' && n !== 'monete');
         const mancanti = nomi.filter(n => !tutte.some(s => s.id === n));
         atteso(mancanti.length === 0, `at the design size the page lacks ${mancanti.join(', ')}`);
-        c.controlla(page);
+        await c.controlla(page);
     },
 
     async zoom(browser) {
@@ -190,7 +190,7 @@ const prove = {
                 atteso(sw > cw, `${quando}: the layout shrank with the window instead of scrolling`);
             integre(await scatole(zoom), quando, { senzaSovrapposizioni: false });
             for (const p of [normale, zoom, progetto]) {
-                c.controlla(p);
+                await c.controlla(p);
                 await p.close();
             }
         }
@@ -212,7 +212,7 @@ const prove = {
             await page.keyboard.type('123456789,12');
             await unFotogramma(page);
             integre(await scatole(page), `${quando}, a full entry`, { senzaSovrapposizioni: false });
-            c.controlla(page);
+            await c.controlla(page);
             await page.close();
         }
     },
@@ -255,7 +255,7 @@ const prove = {
             atteso(muti.length === 0, `${quando}: the fitting shrank the spoken regions ${muti.join(', ')}`);
             // At the design size it takes a smaller font, as in the window.
             atteso(larghezza !== 556 || voce.corpo < prima, `${quando}: the full entry kept its font`);
-            c.controlla(page);
+            await c.controlla(page);
             await page.close();
         }
     },
@@ -363,7 +363,7 @@ const prove = {
             `three taps on "Ok": ${dopo.esito}, ${dopo.esatte}/${dopo.errate}`);
         const finale = await c.dopoLaPausa(page);
         atteso(finale.turno === '2' && finale.esatte === '1' && finale.errate === '', `one answer, one count: ${JSON.stringify(finale)}`);
-        c.controlla(page);
+        await c.controlla(page);
     },
 };
 
