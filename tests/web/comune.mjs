@@ -4,7 +4,7 @@
 // page itself never tells it.
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { atteso, chiamata, falla } from './motori.mjs';
+import { atteso, avvia, chiamata, cosa, falla } from './motori.mjs';
 
 export * from './motori.mjs';
 
@@ -63,8 +63,10 @@ function valuta(p, fn, ...args) {
 }
 
 function aspetta(p, fn, opzioni = {}) {
+    const { timeout = 5000, args = [] } = opzioni;
     return p.aspetta ? p.aspetta(fn, opzioni)
-        : p.waitForFunction(chiamata(fn, opzioni.args || []), { timeout: opzioni.timeout || 5000, polling: 20 });
+        : p.waitForFunction(chiamata(fn, args), { timeout, polling: 20 })
+            .catch(e => falla(`waited ${timeout} ms in vain for ${cosa(fn)}: ${e.message}`));
 }
 
 // The words of a pair of live regions: the one that holds any, without the
@@ -193,4 +195,22 @@ export async function axe(p, quando) {
         return esito.violations.map(v => `${v.id} (${v.nodes.map(n => n.target.join(' ')).join(', ')})`);
     }, sorgenteAxe);
     atteso(violazioni.length === 0, `axe-core ${quando}: ${violazioni.join('; ')}`);
+}
+
+// Runs the test called nome of prove (each an async function of the
+// browser) in the engine and language given, and says how it ended: passed,
+// or FAILED and why.
+export async function esegui(prove, nome, motore = 'chromium', lingua = 'it-IT') {
+    const browser = await avvia(motore, lingua);
+    try {
+        if (!prove[nome])
+            falla(`no test called ${nome}`);
+        await prove[nome](browser);
+        console.log(`${nome}: passed`);
+    } catch (e) {
+        console.error(`${nome}: FAILED: ${e.message}`);
+        process.exitCode = 1;
+    } finally {
+        await browser.chiudi();
+    }
 }
