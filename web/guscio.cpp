@@ -15,6 +15,7 @@
 #include "tagli.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -360,10 +361,24 @@ h1.etichetta{white-space:normal;text-wrap:balance}
             if (v.carattere.stile & d::corsivo)
                 css << ";font-style:italic";
         }
+        if (v.tipo == d::campo && !(v.opzioni & d::centrato))
+            css << ";padding:0 " << quota(d::margineTesto, d::larghezzaFinestra);
         css << "}\n";
     }
     css << stileVerticale() << stileOrizzontale();
     return css.str();
+}
+
+// The controls the page describes: the turn with its set's coins in words,
+// "Ancora" with the verdict and its score.
+constexpr std::array descritti = {"Text4", "Command13"};
+
+std::string descritto(const std::string &id)
+{
+    for (const char *d : descritti)
+        if (id == d)
+            return " aria-describedby=\"descrizione" + id + '"';
+    return "";
 }
 
 // mostrate: the coin slots the reference page shows, with turn 1 written; on
@@ -397,13 +412,13 @@ std::string corpoPagina(const std::set<std::string> &mostrate)
         switch (v->tipo) {
         case d::pulsante:
             h << "<button type=\"button\" id=\"" << id << "\" aria-label=\"" << html(v->accessibile) << '"'
-              << (id == d::focusIniziale ? " autofocus" : "") << attr << '>' << html(v->testo)
+              << descritto(id) << (id == d::focusIniziale ? " autofocus" : "") << attr << '>' << html(v->testo)
               << "</button>\n";
             break;
         case d::campo:
             // A display the learner cannot edit: the drill writes it.
             h << "<input type=\"text\" id=\"" << id << "\" class=\"" << classi.substr(classi.empty() ? 0 : 1)
-              << "\" aria-label=\"" << html(v->accessibile) << '"'
+              << "\" aria-label=\"" << html(v->accessibile) << '"' << descritto(id)
               << (v->opzioni & d::disabilitato ? " disabled" : " readonly") << " autocomplete=\"off\""
               << attr;
             if (!mostrate.empty() && id == soldelle::nome(soldelle::Controllo::Text4))
@@ -412,9 +427,14 @@ std::string corpoPagina(const std::set<std::string> &mostrate)
             break;
         case d::etichetta: {
             // The task is the page's heading, which a screen reader jumps to.
-            const char *tag = id == consegna ? "h1" : "div";
-            h << '<' << tag << " id=\"" << id << "\" class=\"etichetta" << classi << '"' << attr << '>'
-              << html(v->testo) << "</" << tag << ">\n";
+            // A count's label is the label of its field.
+            const auto didascalia = std::find_if(d::didascalie.begin(), d::didascalie.end(),
+                                                 [&](const auto &k) { return id == k.etichetta; });
+            const char *tag = id == consegna ? "h1" : didascalia != d::didascalie.end() ? "label" : "div";
+            h << '<' << tag << " id=\"" << id << "\" class=\"etichetta" << classi << '"';
+            if (didascalia != d::didascalie.end())
+                h << " for=\"" << didascalia->campo << '"';
+            h << attr << '>' << html(v->testo) << "</" << tag << ">\n";
             break;
         }
         case d::immagine:
@@ -432,7 +452,12 @@ std::string corpoPagina(const std::set<std::string> &mostrate)
     for (const char *n : {"1", "2"})
         h << "<div id=\"annuncio" << n
           << "\" class=\"muto\" aria-live=\"polite\" aria-atomic=\"true\"></div>\n";
-    h << "</div>\n</main>\n";
+    h << "</div>\n";
+    // What the page describes its controls with (pagina.cpp writes it):
+    // never seen, read with the control.
+    for (const char *id : descritti)
+        h << "<div id=\"descrizione" << id << "\" hidden></div>\n";
+    h << "</main>\n";
     return h.str();
 }
 
@@ -535,7 +560,9 @@ std::string pagina(const std::string &css, const std::string &corpo, const std::
                "navigator.serviceWorker.register('sw.js'));\n</script>\n"
              : "";
     return "<!doctype html>\n<html lang=\"it\">\n<head>\n<meta charset=\"utf-8\">\n"
-           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n" +
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+           "<meta name=\"description\" content=\"Calcola l'importo delle monete in euro: un esercizio per "
+           "la scuola.\">\n" +
            testa +
            "<title>Soldelle</title>\n<noscript><style>#Form1{display:none}</style></noscript>\n<style>\n" +
            css + "</style>\n</head>\n<body>\n" + corpo + codice + registra + "</body>\n</html>\n";

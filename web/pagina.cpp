@@ -37,8 +37,10 @@ EM_JS(void, nascondi, (const char *id, bool nascosto, const char *rifugio), {
         adattaTesto(e);
 });
 
+// The text of the element that describes the control (its aria-describedby).
 EM_JS(void, descrivi, (const char *id, const char *testo), {
-    document.getElementById(UTF8ToString(id)).setAttribute('aria-description', UTF8ToString(testo));
+    const e = document.getElementById(UTF8ToString(id));
+    document.getElementById(e.getAttribute('aria-describedby')).textContent = UTF8ToString(testo);
 });
 
 // The same words twice must be heard twice. Chromium tells assistive

@@ -214,6 +214,15 @@ const prove = {
         // its text is not.
         intere(tutte.map(s => ({ ...s, ...s.testo })), larghezza, altezza, quando);
         await senzaScorrere(page, larghezza, altezza, quando);
+        // The feedback's text keeps off its box's sides, as in the desktop
+        // window.
+        const margini = await page.evaluate(() => {
+            const s = getComputedStyle(document.getElementById('Text2'));
+            return [s.borderLeftWidth, s.paddingLeft, s.paddingRight, s.borderRightWidth].map(parseFloat);
+        });
+        atteso(margini[0] + margini[1] >= 5 && margini[2] + margini[3] >= 5,
+            `${quando} the feedback's text is ${margini[0] + margini[1]} px from its box's left side, ` +
+            `${margini[2] + margini[3]} px from its right`);
         c.controlla(page);
     },
 
