@@ -13,11 +13,12 @@ set(SOLDELLE_PREFISSO_MONETE /monete)
 set(SOLDELLE_LATI_GRANDI 96 144 192 256 384 512)
 
 # The file of a coin's larger drawing at one size, relative to the assets
-# folder: the one place that names it. Everything else takes the names from
-# here, C++ from fatti.h.
+# folder, in the folder of the larger drawings: the one place that names
+# them. Everything else takes the names from here, C++ from fatti.h.
+set(SOLDELLE_GRANDI grandi)
 function(soldelle_grande variabile moneta lato)
     get_filename_component(nome ${moneta} NAME_WE)
-    set(${variabile} grandi/${nome}-${lato}.png PARENT_SCOPE)
+    set(${variabile} ${SOLDELLE_GRANDI}/${nome}-${lato}.png PARENT_SCOPE)
 endfunction()
 
 # The square sizes of the application icon under icons/hicolor.

@@ -14,10 +14,6 @@
 
 namespace soldelle {
 
-namespace disposizione {
-struct Voce;
-}
-
 // The most characters the entry takes; further keys are ignored. The longest
 // amount is "7,76" and trailing zeros are allowed, so twelve leave room for
 // any answer a learner means and a few slips, while the display still shows
@@ -58,6 +54,11 @@ public:
     // True while an answer's feedback is on screen; keys pressed meanwhile
     // are ignored, so an answer is never judged twice.
     bool inPausa() const { return inPausa_; }
+    // Whether Enter stands for "Ancora" rather than "Ok": with the focus on
+    // "Ancora" (shown) and nothing typed. A typed answer is still judged, so
+    // a learner playing on after the verdict does not lose the game to a
+    // restart.
+    bool ancoraAllInvio() const;
 
 private:
     void nuovaEstrazione();
@@ -78,15 +79,5 @@ private:
     Pezzi pezzi_;
     bool inPausa_ = false;
 };
-
-// A click on a button of the layout, in every window: the drill routine its
-// row names.
-void esegui(Esercizio &esercizio, const disposizione::Voce &voce);
-
-// Whether Enter stands for "Ancora" rather than "Ok": with the focus on
-// "Ancora" (shown) and nothing typed, in every window. A typed answer is
-// still judged, so a learner playing on after the verdict does not lose the
-// game to a restart.
-bool ancoraAllInvio(const Esercizio &esercizio, bool fuocoSuAncora);
 
 } // namespace soldelle

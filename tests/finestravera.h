@@ -4,6 +4,7 @@
 #pragma once
 
 #include "disposizione.h"
+#include "elenco.h"
 #include "fatti.h"
 #include "finestrafinta.h"
 #include "form1.h"
@@ -177,6 +178,19 @@ inline QString immaginiSbagliate(const Form1 &f)
         return true;
     qWarning("the feedback pause did not end within %d ms", entro);
     return false;
+}
+
+// The window as the verdict leaves it, set through the window operations
+// the drill makes then, in the drill's order; reaching it by a game, and
+// when, is tst_esercizio's and tst_form1's. The drill's own state stays
+// where it was.
+inline void alGiudizio(Form1 &f, int esatte = 1)
+{
+    f.annunciaGiudizio(letturaGiudizio(esatte, 10));
+    f.scrivi(Controllo::Text7, std::string(giudizioPer(esatte)));
+    f.mostra(Controllo::Command13, true);
+    f.daiFuoco(Controllo::Command13);
+    f.mostra(Controllo::Text7, true);
 }
 
 // The window shown on screen, with its pause shortened unless asked (none

@@ -1,7 +1,9 @@
 // The live window: clicks and taps on its real buttons, what its fields then
 // show, the feedback pause, and the layout a person sees at every scale.
+#include "elenco.h"
 #include "finestravera.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImageReader>
@@ -234,25 +236,35 @@ private slots:
         QCOMPARE(moneteVisibili(f), moneteAttese(f.esercizio()));
     }
 
-    void partitaEAncora()
+    void partita()
     {
+        // The one whole game in the window, its smoke; the rules on the way
+        // are tst_esercizio's. Clicks to the verdict, heard with its score,
+        // the focus on "Ancora", and Enter there for a new game.
         Aperta w;
         QVERIFY(w.esposta);
         const Form1 &f = w.f;
+        w.f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.f));
         for (int n = 0; n < 10; ++n) {
-            QVERIFY(!pulsante(f, "Command13")->isVisible());
+            QVERIFY2(!pulsante(f, "Command13")->isVisible(),
+                     qPrintable(QStringLiteral("answer %1").arg(n + 1)));
             QVERIFY(digita(f, n < 7 ? conVirgola(f) : QStringLiteral("9")));
             QVERIFY(conferma(f));
         }
-        QCOMPARE(testo(f, "Text7"), "DISCRETO");
+        QCOMPARE(testo(f, "Text7"), QString::fromUtf8(giudizioPer(7)));
         QVERIFY(campo(f, "Text7")->isVisible());
+        QCOMPARE(QAccessible::queryAccessibleInterface(campo(f, "Text7"))->text(QAccessible::Name),
+                 QString::fromStdString(letturaGiudizio(7, 10)));
         QCOMPARE(testo(f, "Text4"), "10");
-        QVERIFY(clic(f, "Command13"));
+        QCOMPARE(QApplication::focusWidget(), pulsante(f, "Command13"));
+        QTest::keyClick(w.f.windowHandle(), Qt::Key_Return);
         QCOMPARE(testo(f, "Text4"), "1");
         QCOMPARE(testo(f, "Text5"), "0");
         QCOMPARE(testo(f, "Text6"), "0");
         QVERIFY(!campo(f, "Text7")->isVisible());
         QVERIFY(!pulsante(f, "Command13")->isVisible());
+        QCOMPARE(moneteVisibili(f), moneteAttese(f.esercizio()));
     }
 
     void chiusaDuranteLaPausa()

@@ -159,20 +159,16 @@ private slots:
 
     void fuocoAlGiudizio()
     {
-        // The verdict brings the focus, and the ring, to "Ancora"; the new
-        // game it starts hides it, and the ring leaves with it.
+        // The focus the verdict gives "Ancora" brings the ring with it; the
+        // new game "Ancora" starts hides it, and the ring leaves with it.
         Aperta w;
         w.f.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w.f));
         auto *ancora = w.f.findChild<QPushButton *>("Command13");
         auto *anello = w.f.findChild<QFocusFrame *>();
         QVERIFY(anello);
-        for (int i = 0; i < 10; ++i) {
-            QCOMPARE(QApplication::focusWidget() == ancora, false);
-            QVERIFY(digita(w.f, QStringLiteral("9")));
-            QTest::mouseClick(w.f.findChild<QPushButton *>("Command1"), Qt::LeftButton);
-            QVERIFY(finePausa(w.f));
-        }
+        QVERIFY(QApplication::focusWidget() != ancora);
+        alGiudizio(w.f);
         QVERIFY(ancora->isVisible());
         QCOMPARE(QApplication::focusWidget(), ancora);
         QCOMPARE(anello->widget(), ancora);

@@ -11,12 +11,15 @@
 //   fuoco       Tab walks the controls in the desktop window's order, each
 //               with its ring showing; the task is the page's one heading;
 //               a full entry shows whole
-//   guasto      without JavaScript, without WebAssembly, and when the code
-//               fails to start: a message in Italian in place of the game
+//   guasto      without JavaScript, without WebAssembly, under a policy that
+//               refuses WebAssembly, and when the code fails to start: a
+//               message in Italian in place of the game
 //   tocco       fingers as on a whiteboard: overlapping taps on keys each
 //               count once, a palm resting elsewhere swallows none
 import * as c from './comune.mjs';
 import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import http from 'node:http';
 import { pathToFileURL } from 'node:url';
 
 const { atteso } = c;
@@ -38,12 +41,14 @@ async function apri(browser, file, { scala = 1, spaziatura = false, ...opzioni }
         return page;
     const vista = page.viewport();
     await page.setViewport({ ...vista, deviceScaleFactor: scala });
+    // As an extension adds it: a sheet of the user's, which the page's policy
+    // does not govern.
     if (spaziatura)
         await page.evaluateOnNewDocument(css => {
             document.addEventListener('DOMContentLoaded', () => {
-                const s = document.createElement('style');
-                s.textContent = css;
-                document.head.append(s);
+                const s = new CSSStyleSheet();
+                s.replaceSync(css);
+                document.adoptedStyleSheets = [...document.adoptedStyleSheets, s];
             });
         }, spaziature);
     await page.reload({ waitUntil: 'load' });
@@ -320,32 +325,45 @@ const prove = {
     },
 
     async guasto(browser) {
-        const indirizzo = pathToFileURL(file).href;
+        // A school's server whose policy allows the page's scripts and no
+        // WebAssembly: the page's own policy allows it, and both must.
+        const server = http.createServer((_, risposta) => {
+            risposta.writeHead(200, { 'content-type': 'text/html; charset=utf-8',
+                'content-security-policy': "script-src 'unsafe-inline'" });
+            risposta.end(readFileSync(file));
+        });
+        await new Promise(r => server.listen(0, '127.0.0.1', r));
         const casi = [
             ['without JavaScript', async p => p.setJavaScriptEnabled(false), /JavaScript è disattivato/],
             ['without WebAssembly', async p => p.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; }),
                 /non permette WebAssembly/],
+            ['when a policy refuses WebAssembly', async () => {}, /non permette WebAssembly/,
+                `http://127.0.0.1:${server.address().port}/`],
             ['when the code fails to start', async p => p.evaluateOnNewDocument(() => {
-                WebAssembly.Module = function () { throw new WebAssembly.CompileError('refused'); };
-                WebAssembly.instantiate = () => Promise.reject(new WebAssembly.CompileError('refused'));
+                WebAssembly.Instance = function () { throw new WebAssembly.LinkError('refused'); };
+                WebAssembly.instantiate = () => Promise.reject(new WebAssembly.LinkError('refused'));
             }), /non è riuscito a partire/],
         ];
-        for (const [quando, prepara, attesa] of casi) {
-            const page = await browser.newPage();
-            await page.setViewport({ width: 556, height: 397 });
-            await prepara(page);
-            await page.goto(indirizzo, { waitUntil: 'load' });
-            await page.waitForFunction(() => [...document.querySelectorAll('.guasto')]
-                .some(e => e.getBoundingClientRect().height > 0), { timeout: 5000 })
-                .catch(() => c.falla(`${quando}: no message shows`));
-            const visto = await page.evaluate(() => ({
-                testo: [...document.querySelectorAll('.guasto')].filter(e => e.getBoundingClientRect().height > 0)
-                    .map(e => e.textContent).join(' '),
-                gioco: document.getElementById('Form1').getBoundingClientRect().height,
-            }));
-            atteso(attesa.test(visto.testo), `${quando}: the message says "${visto.testo}"`);
-            atteso(visto.gioco === 0, `${quando}: the game still shows beside the message`);
-            await page.close();
+        try {
+            for (const [quando, prepara, attesa, indirizzo = pathToFileURL(file).href] of casi) {
+                const page = await browser.newPage();
+                await page.setViewport({ width: 556, height: 397 });
+                await prepara(page);
+                await page.goto(indirizzo, { waitUntil: 'load' });
+                await page.waitForFunction(() => [...document.querySelectorAll('.guasto')]
+                    .some(e => e.getBoundingClientRect().height > 0), { timeout: 5000 })
+                    .catch(() => c.falla(`${quando}: no message shows`));
+                const visto = await page.evaluate(() => ({
+                    testo: [...document.querySelectorAll('.guasto')].filter(e => e.getBoundingClientRect().height > 0)
+                        .map(e => e.textContent).join(' '),
+                    gioco: document.getElementById('Form1').getBoundingClientRect().height,
+                }));
+                atteso(attesa.test(visto.testo), `${quando}: the message says "${visto.testo}"`);
+                atteso(visto.gioco === 0, `${quando}: the game still shows beside the message`);
+                await page.close();
+            }
+        } finally {
+            server.close();
         }
     },
 

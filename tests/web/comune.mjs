@@ -9,9 +9,11 @@
 // the few calls below, in a virtual X server of its own.
 import puppeteer from 'puppeteer-core';
 import { spawn } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 export const chromium = process.env.SOLDELLE_CHROMIUM || '/usr/bin/chromium';
@@ -250,6 +252,21 @@ function avviaXvfb() {
     });
 }
 
+// WebKit's driver runs the test's scripts in the page from strings, as an
+// eval would, which the page's policy refuses (it allows no eval and demands
+// trusted types): in WebKit the tests open a copy of the page whose policy
+// allows the driver's evals, every other rule of it as it is.
+const soloWasm = " 'wasm-unsafe-eval';";
+const tipiFidati = " require-trusted-types-for 'script';";
+function perIlDriver(file, cartella) {
+    const testo = readFileSync(file, 'utf8');
+    for (const regola of [soloWasm, tipiFidati])
+        atteso(testo.split(regola).length === 2, `${file} has not one "${regola}" in its policy`);
+    const copia = path.join(cartella, path.basename(file));
+    writeFileSync(copia, testo.replace(soloWasm, " 'unsafe-eval';").replace(tipiFidati, ''));
+    return copia;
+}
+
 async function avviaWebKit(lingua) {
     const x = await avviaXvfb();
     const porta = await portaLibera();
@@ -274,14 +291,16 @@ async function avviaWebKit(lingua) {
         }
     }
     const p = new PaginaWebDriver(`${base}/session/${sessione}`);
+    const copie = mkdtempSync(path.join(tmpdir(), 'soldelle-webkit-'));
     return {
         motore: 'webkit',
         async apri(file, { larghezza = 556, altezza = 397 } = {}) {
             await p.manda('POST', '/window/rect', { width: larghezza, height: altezza });
-            await p.manda('POST', '/url', { url: pathToFileURL(file).href });
+            await p.manda('POST', '/url', { url: pathToFileURL(perIlDriver(file, copie)).href });
             return p;
         },
         async chiudi() {
+            rmSync(copie, { recursive: true, force: true });
             await p.manda('DELETE', '');
             driver.kill();
             x.processo.removeAllListeners('exit');
