@@ -115,7 +115,7 @@ inline constexpr std::array voci = {
     Voce{"Command10", pulsante,  5772, 3195,  255, 375, "9",        piccolo,          0,                                              "9", Azione::tasto, '9'},
     Voce{"Text2",     campo,     6000, 2400, 2055, 495, "",         grande,          soloLettura | nascosto,                         "Esito"},
     Voce{"Text1",     campo,     6960, 4440, 1215, 285, "",         predefinito,     soloLettura | nascosto,                         "Importo atteso"},
-    Voce{"Label4",    etichetta,  120, 5640, 1215, 255, "Soldelle 1.0", predefinito, 0,                                              "Soldelle 1.0"},
+    Voce{"Label4",    etichetta,  120, 5640, 1215, 255, fatti::credito, predefinito, 0,                                            fatti::credito},
     Voce{"Label3",    etichetta, 6240, 1320,  855, 255, "Errate :", medio,           0,                                              "Errate"},
     Voce{"Label2",    etichetta, 6240,  960,  855, 255, "Esatte :", medio,           0,                                              "Esatte"},
     Voce{"Image21",   immagine,  4680, 2040,  705, 705, moneta(6),             {}, nascosto,                                         "Moneta da 2 centesimi"},
