@@ -187,7 +187,7 @@ const prove = {
             console.log(`${quando}: keys at least ${minimo.toFixed(1)} px, a digit ${tasto.l.toFixed(1)}×${tasto.a.toFixed(1)}, ` +
                 `coins ${monete[0].l.toFixed(1)} px, heap ${mucchio.l.toFixed(0)}×${mucchio.a.toFixed(0)} ` +
                 `of ${posto.l.toFixed(0)}×${posto.a.toFixed(0)}`);
-            c.controlla(page);
+            await c.controlla(page);
             await page.close();
         }
 
@@ -228,7 +228,7 @@ const prove = {
         atteso(margini[0] + margini[1] >= 5 && margini[2] + margini[3] >= 5,
             `${quando} the feedback's text is ${margini[0] + margini[1]} px from its box's left side, ` +
             `${margini[2] + margini[3]} px from its right`);
-        c.controlla(page);
+        await c.controlla(page);
     },
 
     async zoom(browser) {
@@ -254,7 +254,7 @@ const prove = {
                 atteso(sw > cw, `${quando}: the layout shrank with the window instead of scrolling`);
             integre(await scatole(zoom), quando, { senzaSovrapposizioni: false });
             for (const p of [normale, zoom, progetto]) {
-                c.controlla(p);
+                await c.controlla(p);
                 await p.close();
             }
         }
@@ -276,7 +276,7 @@ const prove = {
             await page.keyboard.type('123456789,12');
             await unFotogramma(page);
             integre(await scatole(page), `${quando}, a full entry`, { senzaSovrapposizioni: false });
-            c.controlla(page);
+            await c.controlla(page);
             await page.close();
         }
     },
@@ -319,7 +319,7 @@ const prove = {
             atteso(muti.length === 0, `${quando}: the fitting shrank the spoken regions ${muti.join(', ')}`);
             // At the design size it takes a smaller font, as in the window.
             atteso(larghezza !== 556 || voce.corpo < prima, `${quando}: the full entry kept its font`);
-            c.controlla(page);
+            await c.controlla(page);
             await page.close();
         }
     },
@@ -427,7 +427,7 @@ const prove = {
             `three taps on "Ok": ${dopo.esito}, ${dopo.esatte}/${dopo.errate}`);
         const finale = await c.dopoLaPausa(page);
         atteso(finale.turno === '2' && finale.esatte === '1' && finale.errate === '', `one answer, one count: ${JSON.stringify(finale)}`);
-        c.controlla(page);
+        await c.controlla(page);
     },
 };
 

@@ -17,7 +17,7 @@ try {
         const page = await c.apri(browser, file, misura);
         await page.evaluate(() => document.fonts.ready);
         await page.screenshot({ path: path.join(cartella, nome) });
-        c.controlla(page);
+        await c.controlla(page);
         await page.close();
     }
 } finally {

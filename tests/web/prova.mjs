@@ -195,6 +195,12 @@ const prove = {
         await ancora(p, () => p.tocca('#Command13'));
         await c.soloSeStessa(p);
         await c.controlla(p);
+        // WebKit plays a copy that lets its driver evaluate: the page as it
+        // is must start there too, within its policy.
+        if (browser.partenza) {
+            const violazioni = await browser.partenza(file);
+            atteso(violazioni.length === 0, `the page as it is breaks its policy in WebKit: ${violazioni.join('; ')}`);
+        }
         console.log(`${browser.motore}: two games, by keys and by clicks and taps`);
     },
 
