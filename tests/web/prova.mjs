@@ -2,12 +2,16 @@
 //   partita ENGINE  chromium, firefox or webkit: a whole game by keyboard and
 //                   "Ancora" by Enter, then a whole game by clicks and taps
 //                   and "Ancora" by a tap; axe-core at rest and at the
-//                   verdict. On the test build, whose pause is short.
+//                   verdict, "Ancora" described by the verdict and its
+//                   score, in ARIA 1.2's terms. On the test build, whose
+//                   pause is short.
 //   pausa           on the real page: the feedback stays 1.5 s, and keys,
 //                   clicks and taps in it do nothing; axe-core in it
 //   accessibile     the accessible tree: names, live regions, the coins'
-//                   names and words, no trace of the expected amount, the
-//                   display read back after each correction
+//                   names and words, the turn described by them, the counts
+//                   tied to their labels, the page's description, no trace
+//                   of the expected amount, the display read back after
+//                   each correction; no attribute outside ARIA 1.2
 //   lingue LANG     it-IT or en-US: the browser's language, both separators
 //                   and the keypad's decimal key
 // The drill's own rules (judging, counting, the verdict's thresholds) are
@@ -99,8 +103,33 @@ async function partita(p, rispondi, nuova) {
     // Heard with the focus on "Ancora", which it describes.
     const f = await fuoco(p);
     atteso(f === 'Command13', `with the verdict the focus is on "${f}", not on "Ancora"`);
-    const detto = await p.valuta(() => document.getElementById('Command13').getAttribute('aria-description'));
+    const detto = await descrizione(p, 'Command13');
     atteso(detto === giudizioAtteso, `"Ancora" describes the verdict as "${detto}", not "${giudizioAtteso}"`);
+    await soloAria12(p, 'at the verdict');
+}
+
+// What describes the element, as ARIA 1.2 gives it: the text of the
+// elements its aria-describedby names; null without one.
+function descrizione(p, id) {
+    return p.valuta(id => {
+        const nomi = document.getElementById(id).getAttribute('aria-describedby');
+        return nomi && nomi.split(/\s+/).map(n => document.getElementById(n)?.textContent ?? '').join(' ');
+    }, id);
+}
+
+// ARIA 1.2's states and properties: a screen reader that knows no later
+// one (aria-description, aria-braillelabel) misses nothing of the page.
+const aria12 = new Set(['activedescendant', 'atomic', 'autocomplete', 'busy', 'checked', 'colcount', 'colindex',
+    'colspan', 'controls', 'current', 'describedby', 'details', 'disabled', 'dropeffect', 'errormessage',
+    'expanded', 'flowto', 'grabbed', 'haspopup', 'hidden', 'invalid', 'keyshortcuts', 'label', 'labelledby',
+    'level', 'live', 'modal', 'multiline', 'multiselectable', 'orientation', 'owns', 'placeholder', 'posinset',
+    'pressed', 'readonly', 'relevant', 'required', 'roledescription', 'rowcount', 'rowindex', 'rowspan',
+    'selected', 'setsize', 'sort', 'valuemax', 'valuemin', 'valuenow', 'valuetext'].map(a => `aria-${a}`));
+
+async function soloAria12(p, quando) {
+    const altri = await p.valuta(noti => [...document.querySelectorAll('*')].flatMap(e => e.getAttributeNames()
+        .filter(a => a.startsWith('aria-') && !noti.includes(a)).map(a => `${e.id || e.tagName}@${a}`)), [...aria12]);
+    atteso(altri.length === 0, `${quando}, attributes outside ARIA 1.2: ${altri.join(', ')}`);
 }
 
 async function ancora(p, premi) {
@@ -252,6 +281,16 @@ const prove = {
         // Heard again on demand: Tab reaches the turn, which holds them.
         const turno = nodi.find(n => n.name?.value === 'Turno');
         atteso(turno && turno.description?.value === parole, 'the turn holds the coins in words to read again');
+        const descritto = await descrizione(p, 'Text4');
+        atteso(descritto === parole, `the turn is described by "${descritto}"`);
+        await soloAria12(p, 'with the first set');
+        // The counts named by the labels beside them, which name them.
+        const etichette = await p.valuta(() => ['Text5', 'Text6'].map(id => [...document.getElementById(id).labels]
+            .map(l => l.textContent).join()));
+        atteso(etichette.join() === 'Esatte :,Errate :', `the counts' labels: ${etichette.join(' and ')}`);
+        const descrizioni = await p.valuta(() => [...document.querySelectorAll('meta[name=description]')]
+            .map(m => m.content));
+        atteso(descrizioni.length === 1 && descrizioni[0].length > 40, `the page's descriptions: ${descrizioni}`);
         const soste = [];
         for (let k = 0; k < 14; ++k) {
             await p.premi('Tab');
