@@ -1,10 +1,12 @@
 // The page's accessible tree, as Chromium gives it to a screen reader:
 // node albero.mjs accessibile <soldelle.html> (the test build, whose pause
 // is short). Every button named with the label it shows, every control in
-// the toolbar, the coins' pictures and their words, the live regions (the
-// feedback assertive, the coins polite, no field live), no trace of the
-// expected amount, and the display read back after each correction. What
-// a screen reader then says is lettore.py's.
+// the toolbar, the coins' pictures and their words, the turn described by
+// them, the counts tied to their labels, the page's description, no
+// attribute outside ARIA 1.2, the live regions (the feedback assertive, the
+// coins polite, no field live), no trace of the expected amount, and the
+// display read back after each correction. What a screen reader then says
+// is lettore.py's.
 import * as c from './comune.mjs';
 
 const { atteso } = c;
@@ -55,6 +57,16 @@ const prove = {
         // Heard again on demand: Tab reaches the turn, which holds them.
         const turno = nodi.find(n => n.name?.value === 'Turno');
         atteso(turno && turno.description?.value === parole, 'the turn holds the coins in words to read again');
+        const descritto = await c.descrizione(p, 'Text4');
+        atteso(descritto === parole, `the turn is described by "${descritto}"`);
+        await c.soloAria12(p, 'with the first set');
+        // The counts named by the labels beside them, which name them.
+        const etichette = await p.valuta(() => ['Text5', 'Text6'].map(id => [...document.getElementById(id).labels]
+            .map(l => l.textContent).join()));
+        atteso(etichette.join() === 'Esatte :,Errate :', `the counts' labels: ${etichette.join(' and ')}`);
+        const descrizioni = await p.valuta(() => [...document.querySelectorAll('meta[name=description]')]
+            .map(m => m.content));
+        atteso(descrizioni.length === 1 && descrizioni[0].length > 40, `the page's descriptions: ${descrizioni}`);
         const soste = [];
         for (let k = 0; k < 14; ++k) {
             await p.premi('Tab');

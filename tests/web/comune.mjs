@@ -184,6 +184,30 @@ export async function dopoLaPausa(p) {
     return stato(p);
 }
 
+// What describes the element, as ARIA 1.2 gives it: the text of the
+// elements its aria-describedby names; null without one.
+export function descrizione(p, id) {
+    return valuta(p, id => {
+        const nomi = document.getElementById(id).getAttribute('aria-describedby');
+        return nomi && nomi.split(/\s+/).map(n => document.getElementById(n)?.textContent ?? '').join(' ');
+    }, id);
+}
+
+// ARIA 1.2's states and properties: a screen reader that knows no later
+// one (aria-description, aria-braillelabel) misses nothing of the page.
+const aria12 = new Set(['activedescendant', 'atomic', 'autocomplete', 'busy', 'checked', 'colcount', 'colindex',
+    'colspan', 'controls', 'current', 'describedby', 'details', 'disabled', 'dropeffect', 'errormessage',
+    'expanded', 'flowto', 'grabbed', 'haspopup', 'hidden', 'invalid', 'keyshortcuts', 'label', 'labelledby',
+    'level', 'live', 'modal', 'multiline', 'multiselectable', 'orientation', 'owns', 'placeholder', 'posinset',
+    'pressed', 'readonly', 'relevant', 'required', 'roledescription', 'rowcount', 'rowindex', 'rowspan',
+    'selected', 'setsize', 'sort', 'valuemax', 'valuemin', 'valuenow', 'valuetext'].map(a => `aria-${a}`));
+
+export async function soloAria12(p, quando) {
+    const altri = await valuta(p, noti => [...document.querySelectorAll('*')].flatMap(e => e.getAttributeNames()
+        .filter(a => a.startsWith('aria-') && !noti.includes(a)).map(a => `${e.id || e.tagName}@${a}`)), [...aria12]);
+    atteso(altri.length === 0, `${quando}, attributes outside ARIA 1.2: ${altri.join(', ')}`);
+}
+
 // axe-core's every rule on the page as it stands: any violation fails.
 const sorgenteAxe = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 

@@ -2,9 +2,10 @@
 //   partita ENGINE  chromium, firefox or webkit: the page's smoke, one whole
 //                   game, five answers by keyboard and five by clicks and
 //                   taps, and "Ancora" by Enter; axe-core at rest and at the
-//                   verdict; no breach of the page's policy (in WebKit, also
-//                   the page as it is started). On the test build, whose
-//                   pause is short.
+//                   verdict, "Ancora" described by the verdict and its
+//                   score, in ARIA 1.2's terms; no breach of the page's
+//                   policy (in WebKit, also the page as it is started). On
+//                   the test build, whose pause is short.
 //   pausa           on the real page: the feedback stays 1.5 s, and keys,
 //                   clicks and taps in it do nothing; axe-core in it
 //   lingue LANG     it-IT or en-US: the browser's language, both separators
@@ -97,8 +98,9 @@ async function partita(p, rispondi) {
     // Heard with the focus on "Ancora", which it describes.
     const f = await fuoco(p);
     atteso(f === 'Command13', `with the verdict the focus is on "${f}", not on "Ancora"`);
-    const detto = await p.valuta(() => document.getElementById('Command13').getAttribute('aria-description'));
+    const detto = await c.descrizione(p, 'Command13');
     atteso(detto === giudizioAtteso, `"Ancora" describes the verdict as "${detto}", not "${giudizioAtteso}"`);
+    await c.soloAria12(p, 'at the verdict');
 }
 
 async function ancora(p, premi) {
