@@ -4,7 +4,7 @@
 // page itself never tells it.
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { atteso, chiamata, falla } from './motori.mjs';
+import { atteso, avvia, chiamata, cosa, falla } from './motori.mjs';
 
 export * from './motori.mjs';
 
@@ -63,8 +63,10 @@ function valuta(p, fn, ...args) {
 }
 
 function aspetta(p, fn, opzioni = {}) {
+    const { timeout = 5000, args = [] } = opzioni;
     return p.aspetta ? p.aspetta(fn, opzioni)
-        : p.waitForFunction(chiamata(fn, opzioni.args || []), { timeout: opzioni.timeout || 5000, polling: 20 });
+        : p.waitForFunction(chiamata(fn, args), { timeout, polling: 20 })
+            .catch(e => falla(`waited ${timeout} ms in vain for ${cosa(fn)}: ${e.message}`));
 }
 
 // The words of a pair of live regions: the one that holds any, without the
@@ -182,6 +184,30 @@ export async function dopoLaPausa(p) {
     return stato(p);
 }
 
+// What describes the element, as ARIA 1.2 gives it: the text of the
+// elements its aria-describedby names; null without one.
+export function descrizione(p, id) {
+    return valuta(p, id => {
+        const nomi = document.getElementById(id).getAttribute('aria-describedby');
+        return nomi && nomi.split(/\s+/).map(n => document.getElementById(n)?.textContent ?? '').join(' ');
+    }, id);
+}
+
+// ARIA 1.2's states and properties: a screen reader that knows no later
+// one (aria-description, aria-braillelabel) misses nothing of the page.
+const aria12 = new Set(['activedescendant', 'atomic', 'autocomplete', 'busy', 'checked', 'colcount', 'colindex',
+    'colspan', 'controls', 'current', 'describedby', 'details', 'disabled', 'dropeffect', 'errormessage',
+    'expanded', 'flowto', 'grabbed', 'haspopup', 'hidden', 'invalid', 'keyshortcuts', 'label', 'labelledby',
+    'level', 'live', 'modal', 'multiline', 'multiselectable', 'orientation', 'owns', 'placeholder', 'posinset',
+    'pressed', 'readonly', 'relevant', 'required', 'roledescription', 'rowcount', 'rowindex', 'rowspan',
+    'selected', 'setsize', 'sort', 'valuemax', 'valuemin', 'valuenow', 'valuetext'].map(a => `aria-${a}`));
+
+export async function soloAria12(p, quando) {
+    const altri = await valuta(p, noti => [...document.querySelectorAll('*')].flatMap(e => e.getAttributeNames()
+        .filter(a => a.startsWith('aria-') && !noti.includes(a)).map(a => `${e.id || e.tagName}@${a}`)), [...aria12]);
+    atteso(altri.length === 0, `${quando}, attributes outside ARIA 1.2: ${altri.join(', ')}`);
+}
+
 // axe-core's every rule on the page as it stands: any violation fails.
 const sorgenteAxe = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
@@ -193,4 +219,22 @@ export async function axe(p, quando) {
         return esito.violations.map(v => `${v.id} (${v.nodes.map(n => n.target.join(' ')).join(', ')})`);
     }, sorgenteAxe);
     atteso(violazioni.length === 0, `axe-core ${quando}: ${violazioni.join('; ')}`);
+}
+
+// Runs the test called nome of prove (each an async function of the
+// browser) in the engine and language given, and says how it ended: passed,
+// or FAILED and why.
+export async function esegui(prove, nome, motore = 'chromium', lingua = 'it-IT') {
+    const browser = await avvia(motore, lingua);
+    try {
+        if (!prove[nome])
+            falla(`no test called ${nome}`);
+        await prove[nome](browser);
+        console.log(`${nome}: passed`);
+    } catch (e) {
+        console.error(`${nome}: FAILED: ${e.message}`);
+        process.exitCode = 1;
+    } finally {
+        await browser.chiudi();
+    }
 }
