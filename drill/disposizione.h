@@ -203,6 +203,24 @@ static_assert(!fatti::latiGrandi.empty() &&
                   std::is_sorted(fatti::latiGrandi.begin(), fatti::latiGrandi.end()),
               "the larger drawings, smallest first");
 
+// The labels that name the field beside them: "Esatte :" its count, and
+// "Errate :" its own. The page ties each to its field.
+struct Didascalia {
+    const char *etichetta, *campo;
+};
+inline constexpr std::array didascalie = {Didascalia{"Label2", "Text5"}, Didascalia{"Label3", "Text6"}};
+
+// Each pairs a label row with a field row.
+constexpr bool didascalieGiuste()
+{
+    for (const auto &d : didascalie)
+        if (posizione(d.etichetta) == voci.size() || voci[posizione(d.etichetta)].tipo != etichetta ||
+            posizione(d.campo) == voci.size() || voci[posizione(d.campo)].tipo != campo)
+            return false;
+    return true;
+}
+static_assert(didascalieGiuste());
+
 // The page's arrangement for a window taller than wide, a phone or a tablet
 // held upright: the same controls placed again in a window of its own, in
 // twips, the coins as one heap that keeps the shape it has above, every other
