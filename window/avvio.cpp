@@ -221,13 +221,6 @@ std::unique_ptr<QApplication> avvia(int &argc, char **argv)
     std::setlocale(LC_ALL, "");
     precedente = qInstallMessageHandler(&ricevi);
     auto app = std::make_unique<QApplication>(argc, argv);
-    // A platform with no screen at all (a framebuffer that is not there)
-    // would abort at the first window.
-    if (!QGuiApplication::primaryScreen()) {
-        const std::lock_guard blocco(mutexDetti);
-        fallito(motivo(QStringLiteral("no screen")));
-        return nullptr;
-    }
 #ifdef Q_OS_WIN
     rilascia();
 #else
