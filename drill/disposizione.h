@@ -115,7 +115,7 @@ inline constexpr std::array voci = {
     Voce{"Command10", pulsante,  5772, 3195,  255, 375, "9",        piccolo,          0,                                              "9", Azione::tasto, '9'},
     Voce{"Text2",     campo,     6000, 2400, 2055, 495, "",         grande,          soloLettura | nascosto,                         "Esito"},
     Voce{"Text1",     campo,     6960, 4440, 1215, 285, "",         predefinito,     soloLettura | nascosto,                         "Importo atteso"},
-    Voce{"Label4",    etichetta,  120, 5640, 1215, 255, "Soldelle 1.0", predefinito, 0,                                              "Soldelle 1.0"},
+    Voce{"Label4",    etichetta,  120, 5640, 1215, 255, fatti::credito, predefinito, 0,                                            fatti::credito},
     Voce{"Label3",    etichetta, 6240, 1320,  855, 255, "Errate :", medio,           0,                                              "Errate"},
     Voce{"Label2",    etichetta, 6240,  960,  855, 255, "Esatte :", medio,           0,                                              "Esatte"},
     Voce{"Image21",   immagine,  4680, 2040,  705, 705, moneta(6),             {}, nascosto,                                         "Moneta da 2 centesimi"},
@@ -202,6 +202,24 @@ static_assert(fatti::fileMonete.size() == tagli.size(), "one picture for each co
 static_assert(!fatti::latiGrandi.empty() &&
                   std::is_sorted(fatti::latiGrandi.begin(), fatti::latiGrandi.end()),
               "the larger drawings, smallest first");
+
+// The labels that name the field beside them: "Esatte :" its count, and
+// "Errate :" its own. The page ties each to its field.
+struct Didascalia {
+    const char *etichetta, *campo;
+};
+inline constexpr std::array didascalie = {Didascalia{"Label2", "Text5"}, Didascalia{"Label3", "Text6"}};
+
+// Each pairs a label row with a field row.
+constexpr bool didascalieGiuste()
+{
+    for (const auto &d : didascalie)
+        if (posizione(d.etichetta) == voci.size() || voci[posizione(d.etichetta)].tipo != etichetta ||
+            posizione(d.campo) == voci.size() || voci[posizione(d.campo)].tipo != campo)
+            return false;
+    return true;
+}
+static_assert(didascalieGiuste());
 
 // The page's arrangement for a window taller than wide, a phone or a tablet
 // held upright: the same controls placed again in a window of its own, in

@@ -1,7 +1,7 @@
 // The drill: a game of ten turns over coin sets, the judging and counting of
 // answers, the verdict and the restart. It owns the drill state and reaches
-// the window only through Finestra; building the window, routing its clicks
-// here and the real pause are the window's business.
+// the window only through Finestra; what a click or a key runs here is
+// comandi's, building the window and the real pause are the window's.
 #pragma once
 
 #include "finestra.h"

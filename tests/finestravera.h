@@ -57,6 +57,12 @@ inline QList<QPushButton *> tastiera(const Form1 &f)
     return pulsanti;
 }
 
+// A rectangle for a failure's message: "47x47+10+20".
+inline QString rettangolo(const QRect &r)
+{
+    return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+}
+
 // The helpers that can fail return false and say why in the log; the test
 // checks them with QVERIFY where it calls them, so that a failure stops the
 // test there rather than only the helper.
@@ -205,6 +211,8 @@ struct Aperta {
             f.impostaDurataPausa(*pausa);
         f.show();
         esposta = QTest::qWaitForWindowExposed(&f);
+        if (!esposta)
+            qWarning("the window was not exposed within 5 s");
     }
     Form1 f;
     bool esposta = false;

@@ -116,7 +116,8 @@ private slots:
             {"Label1", "Calcola l'importo corrispondente alle seguenti soldelle"},
             {"Label2", "Esatte"},
             {"Label3", "Errate"},
-            {"Label4", "Soldelle 1.0"},
+            // The credit follows the version, which is stated in one place.
+            {"Label4", fatti::credito},
         };
         // Shown, these are spoken by a screen reader.
         const QStringList avvisi{"Text2", "Text7"};
@@ -164,7 +165,7 @@ private slots:
         QVERIFY(w.esposta);
         const auto nodi = albero(w.f);
         const auto trovato = nodi.find(nome);
-        QVERIFY(trovato != nodi.end());
+        QVERIFY2(trovato != nodi.end(), qPrintable(nome + QStringLiteral(" is not in the tree")));
         const auto *nodo = trovato->second;
         QCOMPARE(nodo->text(QAccessible::Name), accessibile);
         QCOMPARE(nodo->role(), QAccessible::Role(ruolo));
@@ -244,9 +245,9 @@ private slots:
         Aperta w;
         QVERIFY(w.esposta);
         const auto nodi = albero(w.f);
-        QVERIFY(nodi.find(QStringLiteral("Text1")) == nodi.end());
+        QVERIFY2(nodi.find(QStringLiteral("Text1")) == nodi.end(), "Text1 is in the tree");
         auto *text1 = QAccessible::queryAccessibleInterface(w.f.findChild<QLineEdit *>("Text1"));
-        QVERIFY(text1);
+        QVERIFY2(text1, "Text1 has no accessible interface at all");
         QVERIFY(!text1->textInterface() && !text1->editableTextInterface() && !text1->valueInterface());
         for (const auto t : {QAccessible::Name, QAccessible::Value, QAccessible::Description})
             QVERIFY(text1->text(t).isEmpty());
@@ -387,7 +388,7 @@ private slots:
                     QCOMPARE(nodo->text(QAccessible::Name), accessibile);
                     // Qt reads a label without a picture as text: a picture that
                     // failed to load shows here too.
-                    QVERIFY(immagine);
+                    QVERIFY2(immagine, qPrintable(nome + QStringLiteral(" is no picture")));
                     QCOMPARE(nodo->role(), QAccessible::Graphic);
                     if (!nodo->state().invisible)
                         offerte << nome;
@@ -421,7 +422,7 @@ private slots:
         Aperta w;
         QVERIFY(w.esposta);
         w.f.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w.f));
+        QVERIFY2(QTest::qWaitForWindowActive(&w.f), "the window did not become active");
         QCOMPARE(QApplication::focusWidget(), w.f.findChild<QWidget *>("Command10"));
         if (giudizio) {
             alGiudizio(w.f);

@@ -104,7 +104,7 @@ private slots:
         QCOMPARE(immaginiVisibili(banco.finestra).size(), std::size_t(16));
         banco.rispondiGiusto();
         QCOMPARE(banco.testo(C::Text1), "0");
-        QVERIFY(immaginiVisibili(banco.finestra).empty());
+        QCOMPARE(immaginiVisibili(banco.finestra).size(), std::size_t(0));
     }
 
     void tasti()

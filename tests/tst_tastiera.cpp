@@ -47,6 +47,8 @@ struct Attiva : Aperta {
     {
         f.activateWindow();
         attiva = esposta && QTest::qWaitForWindowActive(&f);
+        if (esposta && !attiva)
+            qWarning("the window did not become active within 5 s");
     }
     bool attiva = false;
 };
@@ -285,16 +287,20 @@ private slots:
         QVERIFY(w.esposta);
         auto *tasto = correzione(w.f);
         const auto g = tasto->geometry();
-        QVERIFY(w.f.rect().contains(g));
         const auto display = w.f.findChild<QWidget *>("Text3")->geometry();
-        QVERIFY(g.left() > display.right() && g.left() - display.right() < 20);
-        QVERIFY(g.top() >= display.top() && g.bottom() <= display.bottom());
+        const auto dove = QStringLiteral("the key %1, the display %2, the window %3")
+                              .arg(rettangolo(g), rettangolo(display), rettangolo(w.f.rect()));
+        QVERIFY2(w.f.rect().contains(g), qPrintable(dove));
+        QVERIFY2(g.left() > display.right() && g.left() - display.right() < 20, qPrintable(dove));
+        QVERIFY2(g.top() >= display.top() && g.bottom() <= display.bottom(), qPrintable(dove));
         for (const auto &voce : d::voci)
             if (QLatin1String(voce.nome) != QLatin1String("Command14"))
                 QVERIFY2(!g.intersects(w.f.findChild<QWidget *>(voce.nome)->geometry()), voce.nome);
         QCOMPARE(tasto->text(), QString(QChar(0x2190)));
         QVERIFY(QRawFont::fromFont(tasto->font()).supportsCharacter(tasto->text().front()));
-        QVERIFY(QFontMetrics(tasto->font()).horizontalAdvance(tasto->text()) < g.width() - 4);
+        const int larga = QFontMetrics(tasto->font()).horizontalAdvance(tasto->text());
+        QVERIFY2(larga < g.width() - 4,
+                 qPrintable(QStringLiteral("the arrow %1 px wide on a key of %2").arg(larga).arg(g.width())));
     }
 };
 

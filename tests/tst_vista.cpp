@@ -163,10 +163,10 @@ private slots:
         // new game "Ancora" starts hides it, and the ring leaves with it.
         Aperta w;
         w.f.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w.f));
+        QVERIFY2(QTest::qWaitForWindowActive(&w.f), "the window did not become active");
         auto *ancora = w.f.findChild<QPushButton *>("Command13");
         auto *anello = w.f.findChild<QFocusFrame *>();
-        QVERIFY(anello);
+        QVERIFY2(anello, "no focus ring");
         QVERIFY(QApplication::focusWidget() != ancora);
         alGiudizio(w.f);
         QVERIFY(ancora->isVisible());
@@ -236,14 +236,14 @@ private slots:
             attese << misura;
             const QImage file(
                 QStringLiteral(SOLDELLE_ASSETS "/icons/hicolor/%1x%1/apps/soldelle.png").arg(lato));
-            QVERIFY(!file.isNull());
+            QVERIFY2(!file.isNull(), qPrintable(QStringLiteral("no icon of %1 px in assets").arg(lato)));
             QCOMPARE(icona.pixmap(misura).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
                      file.convertToFormat(QImage::Format_ARGB32_Premultiplied));
         }
         QCOMPARE(icona.availableSizes(), attese);
         QCOMPARE(QGuiApplication::desktopFileName(), QString::fromLatin1(fatti::idApplicazione));
-        QVERIFY(
-            QFileInfo::exists(QStringLiteral(SOLDELLE_PACKAGING "/%1.desktop").arg(fatti::idApplicazione)));
+        const auto voce = QStringLiteral(SOLDELLE_PACKAGING "/%1.desktop").arg(fatti::idApplicazione);
+        QVERIFY2(QFileInfo::exists(voce), qPrintable(voce + QStringLiteral(" is missing")));
     }
 
 private:

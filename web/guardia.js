@@ -27,9 +27,10 @@ function guastato() {
     return !document.getElementById('guasto').hidden;
 }
 
-// WebAssembly is missing (an iPad in Lockdown Mode) or refused: a policy
-// that does not allow it (a school's, sent by its server) refuses to compile
-// any module, the smallest one too.
+// Whether WebAssembly runs here: it may be missing (an iPad in Lockdown
+// Mode) or refused, for a policy that does not allow it (a school's, sent
+// by its server) refuses to compile any module, the smallest one too. Asked
+// when the start has failed: the start that succeeds pays nothing for it.
 function wasmPermesso() {
     try {
         return new WebAssembly.Module(Uint8Array.of(0, 0x61, 0x73, 0x6d, 1, 0, 0, 0)) instanceof WebAssembly.Module;
@@ -48,5 +49,5 @@ function inAvvio(e) {
 
 addEventListener('error', inAvvio);
 addEventListener('unhandledrejection', inAvvio);
-if (!wasmPermesso())
+if (typeof WebAssembly !== 'object')
     guasto('wasm');

@@ -21,6 +21,7 @@
 #include <QCryptographicHash>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -92,6 +93,19 @@ std::vector<const d::Voce *> ordine()
     return elenco;
 }
 
+// The controls the page describes, each by an element of the shell named
+// "descrizione" and its own name: the turn with its set's coins in words,
+// "Ancora" with the verdict and its score (pagina.js writes them).
+constexpr std::array descritti = {"Text4", "Command13"};
+
+std::string descritto(const std::string &id)
+{
+    for (const char *d : descritti)
+        if (id == d)
+            return " aria-describedby=\"descrizione" + id + '"';
+    return "";
+}
+
 // The table's controls as elements. mostrate: the coin slots the reference
 // page shows, with turn 1 written; on the real page every slot is hidden and
 // every field empty until the drill draws the first set.
@@ -114,13 +128,13 @@ std::string controlli(const std::set<std::string> &mostrate)
         switch (v->tipo) {
         case d::pulsante:
             h << "<button type=\"button\" id=\"" << id << "\" aria-label=\"" << html(v->accessibile) << '"'
-              << (id == d::focusIniziale ? " autofocus" : "") << attr << '>' << html(v->testo)
-              << "</button>\n";
+              << descritto(id) << (id == d::focusIniziale ? " autofocus" : "") << attr << '>'
+              << html(v->testo) << "</button>\n";
             break;
         case d::campo:
             // A display the learner cannot edit: the drill writes it.
             h << "<input type=\"text\" id=\"" << id << "\" class=\"" << classi.substr(classi.empty() ? 0 : 1)
-              << "\" aria-label=\"" << html(v->accessibile) << '"'
+              << "\" aria-label=\"" << html(v->accessibile) << '"' << descritto(id)
               << (v->opzioni & d::disabilitato ? " disabled" : " readonly") << " autocomplete=\"off\""
               << attr;
             if (!mostrate.empty() && id == soldelle::nome(soldelle::Controllo::Text4))
@@ -129,9 +143,15 @@ std::string controlli(const std::set<std::string> &mostrate)
             break;
         case d::etichetta: {
             // The task is the page's heading, which a screen reader jumps to.
-            const char *tag = id == consegna ? "h1" : "div";
-            h << '<' << tag << " id=\"" << id << "\" class=\"etichetta" << classi << '"' << attr << '>'
-              << html(v->testo) << "</" << tag << ">\n";
+            // A count's label is its field's.
+            const auto didascalia = std::find_if(d::didascalie.begin(), d::didascalie.end(),
+                                                 [&](const auto &k) { return id == k.etichetta; });
+            const bool etichettaDi = didascalia != d::didascalie.end();
+            const char *tag = id == consegna ? "h1" : etichettaDi ? "label" : "div";
+            h << '<' << tag << " id=\"" << id << "\" class=\"etichetta" << classi << '"';
+            if (etichettaDi)
+                h << " for=\"" << didascalia->campo << '"';
+            h << attr << '>' << html(v->testo) << "</" << tag << ">\n";
             break;
         }
         case d::immagine:
@@ -256,6 +276,9 @@ int main(int argc, char **argv)
     }
     try {
         const std::string guscio = leggi(argv[1]);
+        for (const char *id : descritti)
+            if (guscio.find("id=\"descrizione" + std::string(id) + '"') == guscio.npos)
+                throw std::runtime_error("the shell has no description for " + std::string(id));
         std::vector<std::string> monete;
         for (int i = figure; i < argc; ++i)
             monete.push_back(leggi(argv[i]));

@@ -220,7 +220,10 @@ void Pagina::clic(const d::Voce &voce)
 
 } // namespace soldelle
 
-int main()
+// The page's start, which avvio.js calls once emcc's runtime is ready: in
+// place of a main, whose return emcc's runtime would end by throwing, at a
+// cost of a millisecond before the first frame.
+extern "C" EMSCRIPTEN_KEEPALIVE void inizia()
 {
     using namespace soldelle;
     static Pagina finestra;
@@ -237,5 +240,4 @@ int main()
     preparaPagina();
     finestra.esercizio().nuovoTurno();
     emscripten_request_animation_frame(dopoIlPrimoFotogramma, nullptr);
-    return 0;
 }

@@ -54,8 +54,10 @@ mergeInto(LibraryManager.library, {
             adattaTesto(e);
     },
 
+    // Into the element that describes the control (its aria-describedby).
     descrivi: function (id, testo) {
-        document.getElementById(UTF8ToString(id)).setAttribute('aria-description', UTF8ToString(testo));
+        const e = document.getElementById(UTF8ToString(id));
+        document.getElementById(e.getAttribute('aria-describedby')).textContent = UTF8ToString(testo);
     },
 
     // The same words twice must be heard twice. Chromium tells assistive

@@ -103,6 +103,103 @@ std::string stileVerticale()
     return css.str();
 }
 
+// Lying wide, a pixel of the arrangement's window as the page's window
+// grows: as far as its height grows (its width, at this shape or wider,
+// grows further), and never below a pixel.
+std::string pixelOrizzontale()
+{
+    char testo[64];
+    std::snprintf(testo, sizeof testo, "max(1px,min(%.5fcqh,%.5fcqw))",
+                  100.0 * d::twipsPerPixel / d::altezzaOrizzontale,
+                  100.0 * d::twipsPerPixel / d::larghezzaOrizzontale);
+    return testo;
+}
+
+// A length of the arrangement's window lying wide, in its pixels.
+std::string lungoOrizzontale(double twips)
+{
+    std::ostringstream testo;
+    testo << "calc(" << pixelOrizzontale() << " * " << twips / d::twipsPerPixel << ')';
+    return testo.str();
+}
+
+// Lying wide: every height and the keypad's column in pixels of the
+// arrangement, the keypad's column from the window's right edge; the heap's
+// column takes the rest of the width, its controls and the heap's area each
+// the share of it they have in the table; the task, across both columns,
+// the window's width but the margins. The coins keep the heap's shape, as
+// large as the area allows on both sides and centred in it.
+std::string stileOrizzontale()
+{
+    const d::Posto &area = d::orizzontale[d::postoIn(d::orizzontale, d::mucchio)];
+    const int margine = area.sinistra + area.larghezza; // the heap's column's right edge
+    const std::string u = pixelOrizzontale();
+    const std::string colonna = "(100cqw - " + lungoOrizzontale(d::larghezzaOrizzontale - margine) + ")";
+    const auto nellaColonna = [&](double twips) {
+        std::ostringstream testo;
+        testo << "calc(" << colonna << " * " << twips / margine << ')';
+        return testo.str();
+    };
+    std::ostringstream css;
+    css << "@media (orientation:landscape) and (min-aspect-ratio:" << d::larghezzaOrizzontale << '/'
+        << d::altezzaOrizzontale << ") and (max-height:" << d::altezzaMassimaOrizzontale << "px){\n"
+        << "#Form1{width:max(" << d::pixel(d::larghezzaOrizzontale) << "px,100%);height:max("
+        << d::pixel(d::altezzaOrizzontale) << "px,100vh);aspect-ratio:auto}\n"
+        << "@supports (height:100dvh){#Form1{height:max(" << d::pixel(d::altezzaOrizzontale)
+        << "px,100dvh)}}\n"
+        // As upright (soldelle.css): labels in the middle of their row's
+        // height, next to their fields.
+        << ".etichetta{display:flex;align-items:center}\nh1.centrato{justify-content:center}\n";
+    for (const auto &p : d::orizzontale) {
+        if (p.nome == d::mucchio)
+            continue;
+        std::string sinistra, larghezza;
+        switch (d::colonna(p)) {
+        case d::Colonna::mucchio:
+            sinistra = nellaColonna(p.sinistra);
+            larghezza = nellaColonna(p.larghezza);
+            break;
+        case d::Colonna::tastiera:
+            sinistra = "calc(100cqw - " + lungoOrizzontale(d::larghezzaOrizzontale - p.sinistra) + ")";
+            larghezza = lungoOrizzontale(p.larghezza);
+            break;
+        case d::Colonna::traverso:
+            sinistra = lungoOrizzontale(p.sinistra);
+            larghezza = "calc(100cqw - " + lungoOrizzontale(d::larghezzaOrizzontale - p.larghezza) + ")";
+            break;
+        }
+        const d::Voce &v = *d::voce(p.nome);
+        const double punti = p.punti > 0 ? p.punti : v.carattere.punti;
+        css << '#' << p.nome << "{left:" << sinistra << ";top:" << lungoOrizzontale(p.alto)
+            << ";width:" << larghezza << ";height:" << lungoOrizzontale(p.altezza) << ";font-size:calc(" << u
+            << " * " << punti * 96 / 72 << ')';
+        if (p.opzioni & d::centrato)
+            css << ";text-align:center;justify-content:center";
+        if (p.opzioni & d::aDestra)
+            css << ";text-align:right;justify-content:flex-end";
+        css << "}\n";
+    }
+    const d::Riquadro mucchio = d::riquadroMonete();
+    // One twip of the heap, as long as the area allows on both sides.
+    std::ostringstream unita;
+    unita << "min(" << colonna << " * " << static_cast<double>(area.larghezza) / margine << " / "
+          << mucchio.larghezza << ", " << u << " * "
+          << static_cast<double>(area.altezza) / d::twipsPerPixel / mucchio.altezza << ')';
+    const std::string k = unita.str();
+    for (const auto &v : d::voci) {
+        if (v.tipo != d::immagine)
+            continue;
+        const double dx = v.sinistra - mucchio.sinistra - mucchio.larghezza / 2.0;
+        const double dy = v.alto - mucchio.alto - mucchio.altezza / 2.0;
+        css << '#' << v.nome << "{left:calc(" << nellaColonna(area.sinistra + area.larghezza / 2.0) << " + "
+            << k << " * " << dx << ");top:calc(" << lungoOrizzontale(area.alto + area.altezza / 2.0) << " + "
+            << k << " * " << dy << ");width:calc(" << k << " * " << v.larghezza << ");height:calc(" << k
+            << " * " << v.altezza << ")}\n";
+    }
+    css << "}\n";
+    return css.str();
+}
+
 } // namespace
 
 std::string stile(const std::vector<std::string> &figure)
@@ -135,9 +232,11 @@ std::string stile(const std::vector<std::string> &figure)
             if (v.carattere.stile & d::corsivo)
                 css << ";font-style:italic";
         }
+        if (v.tipo == d::campo && !(v.opzioni & d::centrato))
+            css << ";padding:0 " << quota(d::margineTesto, d::larghezzaFinestra, "cqw");
         css << "}\n";
     }
-    css << stileVerticale();
+    css << stileVerticale() << stileOrizzontale();
     return css.str();
 }
 

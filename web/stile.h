@@ -1,8 +1,8 @@
 // The page's style that the layout table gives: each control's place, size
-// and font in proportion to the window, lying as the desktop window has it
-// and upright (the table's second arrangement), the window's own
-// proportions, and the coin pictures. The rest of the look is soldelle.css;
-// putting both in the page is guscio's.
+// and font in proportion to the window, lying as the desktop window has it,
+// upright and lying wide (the table's second and third arrangements), the
+// window's own proportions, and the coin pictures. The rest of the look is
+// soldelle.css; putting both in the page is guscio's.
 #pragma once
 
 #include <string>

@@ -226,8 +226,7 @@ void Form1::annunciaRisposta(const std::string &lettura)
 
 void Form1::annunciaGiudizio(const std::string &lettura)
 {
-    // Said by the verdict's own field as it shows, in the words the web
-    // page says it in.
+    // Said by the verdict's own field as it shows.
     accessibile::detto(campo(Controllo::Text7), QString::fromStdString(lettura));
 }
 
