@@ -14,6 +14,7 @@
 // folder gets the page as index.html, for a school's web server, and the
 // service worker that keeps it offline, with the version of that page.
 #include "disposizione.h"
+#include "elenco.h"
 #include "stile.h"
 #include "tagli.h"
 
@@ -127,14 +128,14 @@ std::string controlli(const std::set<std::string> &mostrate)
             classi += " sfondoBarre";
         switch (v->tipo) {
         case d::pulsante:
-            h << "<button type=\"button\" id=\"" << id << "\" aria-label=\"" << html(v->accessibile) << '"'
-              << descritto(id) << (id == d::focusIniziale ? " autofocus" : "") << attr << '>'
+            h << "<button type=\"button\" id=\"" << id << "\" aria-label=\"" << html(soldelle::nomeDetto(*v))
+              << '"' << descritto(id) << (id == d::focusIniziale ? " autofocus" : "") << attr << '>'
               << html(v->testo) << "</button>\n";
             break;
         case d::campo:
             // A display the learner cannot edit: the drill writes it.
             h << "<input type=\"text\" id=\"" << id << "\" class=\"" << classi.substr(classi.empty() ? 0 : 1)
-              << "\" aria-label=\"" << html(v->accessibile) << '"' << descritto(id)
+              << "\" aria-label=\"" << html(soldelle::nomeDetto(*v)) << '"' << descritto(id)
               << (v->opzioni & d::disabilitato ? " disabled" : " readonly") << " autocomplete=\"off\""
               << attr;
             if (!mostrate.empty() && id == soldelle::nome(soldelle::Controllo::Text4))
@@ -156,7 +157,7 @@ std::string controlli(const std::set<std::string> &mostrate)
         }
         case d::immagine:
             h << "<div id=\"" << id << "\" class=\"moneta m" << posto(*v) << "\" role=\"img\" aria-label=\""
-              << html(v->accessibile) << '"' << attr << "></div>\n";
+              << html(soldelle::nomeDetto(*v)) << '"' << attr << "></div>\n";
             break;
         }
     }
