@@ -30,7 +30,8 @@ target_sources(soldelle PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/soldelle.rc ${SOLDEL
 
 # Installed flat: the program and its licence in one folder.
 install(TARGETS soldelle RUNTIME DESTINATION .)
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+set(CPACK_SOLDELLE_LICENZA_FILE LICENSE.txt)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME ${CPACK_SOLDELLE_LICENZA_FILE})
 
 # The name, version and description come from project(); the registry key
 # and the names NSIS shows from the install folder's name.
@@ -47,6 +48,19 @@ set(CPACK_NSIS_MUI_UNIICON ${SOLDELLE_ICO})
 # window/esecuzione.cpp holds, through NSIS's own System plugin.
 set(CPACK_SOLDELLE_MUTEX ${SOLDELLE_MUTEX})
 set(CPACK_SOLDELLE_LICENZA ${SOLDELLE_LICENZA})
+# The installer's script runs NSIS once more, and the program that pass makes
+# under wine, to write the uninstaller with a version resource of its own.
+find_program(SOLDELLE_MAKENSIS makensis NO_CMAKE_FIND_ROOT_PATH)
+if(NOT SOLDELLE_MAKENSIS)
+    message(FATAL_ERROR "The installer needs NSIS (scripts/windows-deps.sh installs it)")
+endif()
+set(CPACK_NSIS_EXECUTABLE ${SOLDELLE_MAKENSIS})
+# (The build's wine, as a command of one word.)
+set(CPACK_SOLDELLE_WINE ${CMAKE_CURRENT_BINARY_DIR}/wine.sh)
+list(JOIN CMAKE_CROSSCOMPILING_EMULATOR "' '" vino)
+file(CONFIGURE OUTPUT ${CPACK_SOLDELLE_WINE} CONTENT "#!/bin/sh\nexec '${vino}' \"$@\"\n" @ONLY)
+file(CHMOD ${CPACK_SOLDELLE_WINE} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+    WORLD_READ WORLD_EXECUTE)
 # Windows' own scaling of the installer's pages would blur them.
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 # CPack takes NSIS.template.in from here instead of its own, which installs
