@@ -10,6 +10,18 @@ set_target_properties(soldelle PROPERTIES WIN32_EXECUTABLE ON)
 # Without its symbols in a release: half the size, for a USB stick or a download.
 target_link_options(soldelle PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)
 
+# The same bytes from any checkout, in any folder, at any time: no link time
+# in the PE headers, and the folders the build happened in kept out (the
+# source folder is ".", a build folder outside it "build"). The times the
+# resource tree records are SOURCE_DATE_EPOCH's when it is set (rcc reads it
+# while building), and the installer records none.
+target_link_options(soldelle_opzioni INTERFACE -Wl,--no-insert-timestamp)
+target_compile_options(soldelle_opzioni INTERFACE "-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.")
+file(RELATIVE_PATH soldelle_dentro "${PROJECT_SOURCE_DIR}" "${PROJECT_BINARY_DIR}")
+if(soldelle_dentro MATCHES "^\\.\\.")
+    target_compile_options(soldelle_opzioni INTERFACE "-ffile-prefix-map=${PROJECT_BINARY_DIR}=build")
+endif()
+
 # The icon from the icon's PNGs (the sizes cmake/fatti.cmake lists).
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(SOLDELLE_ICO ${CMAKE_CURRENT_BINARY_DIR}/soldelle.ico)
