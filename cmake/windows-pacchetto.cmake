@@ -10,12 +10,11 @@ set_target_properties(soldelle PROPERTIES WIN32_EXECUTABLE ON)
 # Without its symbols in a release: half the size, for a USB stick or a download.
 target_link_options(soldelle PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)
 
-# The same bytes from any checkout, in any folder, at any time: no link time
-# in the PE headers, and the folders the build happened in kept out (the
-# source folder is ".", a build folder outside it "build"). The times the
-# resource tree records are SOURCE_DATE_EPOCH's when it is set (rcc reads it
-# while building), and the installer records none.
-target_link_options(soldelle_opzioni INTERFACE -Wl,--no-insert-timestamp)
+# The same bytes from any checkout, in any folder, at any time, given
+# SOURCE_DATE_EPOCH in the build's environment: the linker takes it for the
+# PE headers' time stamp and rcc for the times the resource tree records; the
+# installer records none. The folders the build happened in are kept out
+# (the source folder is ".", a build folder outside it "build").
 target_compile_options(soldelle_opzioni INTERFACE "-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.")
 file(RELATIVE_PATH soldelle_dentro "${PROJECT_SOURCE_DIR}" "${PROJECT_BINARY_DIR}")
 if(soldelle_dentro MATCHES "^\\.\\.")
