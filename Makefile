@@ -8,7 +8,7 @@ OPZIONI =
 # packages unless a target asks for more.
 SERVE = build
 
-.PHONY: deps configure build run test web screenshot orca orca-pagina install package bench assets rese clean format windows test-windows
+.PHONY: deps configure build run test web screenshot orca orca-pagina install package check-package dist bench assets rese clean format windows test-windows
 
 deps:
 	@bash scripts/install-deps.sh $(SERVE)
@@ -66,9 +66,21 @@ orca-pagina: configure
 install: build
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
 
-package: SERVE = package
-package: build
-	bash scripts/package.sh $(BUILD)
+# Debian's source and binary packages, made by dpkg-buildpackage from
+# debian/ into $(BUILD)/pacchetti/; check-package also checks them (lintian,
+# piuparts, autopkgtest: see CONTRIBUTING).
+package check-package: SERVE = package
+package: deps
+	JOBS=$(JOBS) bash scripts/package.sh $(BUILD)
+check-package: build
+	JOBS=$(JOBS) bash scripts/check-package.sh $(BUILD)
+
+# The release's files in $(BUILD)/dist/, the same bytes from any checkout
+# of the commit: the Debian package, the Windows program and its installer,
+# the web page, the site as a zip, and SHA256SUMS (scripts/dist.sh).
+dist: SERVE = package web
+dist: deps
+	JOBS=$(JOBS) bash scripts/dist.sh $(BUILD)/dist
 
 # Start-up, memory, pause, click and key figures, written to docs/performance.md.
 bench: deps
@@ -106,6 +118,6 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 # Every build folder the commands here and CI make: CI's sanitizer build is
-# BUILD=$(BUILD)-asan.
+# BUILD=$(BUILD)-asan, make dist's builds $(BUILD)/rilascio.
 clean:
 	rm -rf $(BUILD) $(BUILD)-tools $(BUILD)-bench $(BUILD)-asan

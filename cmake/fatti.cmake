@@ -1,7 +1,8 @@
 # The facts several parts of the program share, stated once: the coin
-# pictures, the icon sizes and the window's design size. CMake uses them for
-# the resource list, the redraw test and the scripts' settings; C++ reads them
-# from the generated fatti.h. What each part does with them is its own.
+# pictures, the icon sizes, the window's design size and its credit. CMake
+# uses them for the resource list, the redraw test and the scripts'
+# settings; C++ reads them from the generated fatti.h. What each part does
+# with them is its own.
 
 # One picture a coin, in the order of the coin table: 2 euro first, 1 cent last.
 set(SOLDELLE_MONETE 2euro.gif 1euro.gif 50cent.gif 20cent.gif 10cent.gif 5cent.gif 2cent.gif 1cent.gif)
@@ -13,11 +14,12 @@ set(SOLDELLE_PREFISSO_MONETE /monete)
 set(SOLDELLE_LATI_GRANDI 96 144 192 256 384 512)
 
 # The file of a coin's larger drawing at one size, relative to the assets
-# folder: the one place that names it. Everything else takes the names from
-# here, C++ from fatti.h.
+# folder, in the folder of the larger drawings: the one place that names
+# them. Everything else takes the names from here, C++ from fatti.h.
+set(SOLDELLE_GRANDI grandi)
 function(soldelle_grande variabile moneta lato)
     get_filename_component(nome ${moneta} NAME_WE)
-    set(${variabile} grandi/${nome}-${lato}.png PARENT_SCOPE)
+    set(${variabile} ${SOLDELLE_GRANDI}/${nome}-${lato}.png PARENT_SCOPE)
 endfunction()
 
 # The square sizes of the application icon under icons/hicolor.
@@ -42,6 +44,9 @@ set(SOLDELLE_ID io.github.soldelle.soldelle)
 # installer and uninstaller look for. With no Global\ prefix it lives in the
 # user's session, as the install is the user's own.
 set(SOLDELLE_MUTEX ${SOLDELLE_ID})
+
+# The window's credit, in the layout table: the version's first two numbers.
+set(SOLDELLE_CREDITO "Soldelle ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}")
 
 # The window's client area as it was designed, in twips, and the twips of one
 # pixel at 96 dots per inch.

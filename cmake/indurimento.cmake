@@ -11,8 +11,9 @@ set(indurimento_compilazione "")
 set(indurimento_collegamento "")
 if(SOLDELLE_DPKG_BUILDFLAGS)
     foreach(variabile CPPFLAGS CXXFLAGS LDFLAGS)
-        # hardening=+all also asks for immediate binding; the file prefix maps
-        # are left out, as they would rewrite the paths the tests find data by.
+        # hardening=+all also asks for immediate binding. dpkg's file prefix
+        # map names the folder it runs in, which is the build folder here:
+        # the maps below name the source and build folders themselves.
         execute_process(
             COMMAND ${CMAKE_COMMAND} -E env
                 "DEB_BUILD_MAINT_OPTIONS=hardening=+all reproducible=-fixfilepath,-fixdebugpath"
@@ -46,6 +47,16 @@ foreach(opzione -fstack-clash-protection -fcf-protection)
         endif()
     endif()
 endforeach()
+
+# The folders the build happened in stay out of the binary (its debug
+# information, and the build ID computed over it), so that two checkouts in
+# two places build the same bytes: the source folder is ".", a build folder
+# outside it "build".
+list(APPEND indurimento_compilazione "-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.")
+file(RELATIVE_PATH soldelle_dentro "${PROJECT_SOURCE_DIR}" "${PROJECT_BINARY_DIR}")
+if(soldelle_dentro MATCHES "^\\.\\.")
+    list(APPEND indurimento_compilazione "-ffile-prefix-map=${PROJECT_BINARY_DIR}=build")
+endif()
 
 # _FORTIFY_SOURCE needs optimisation and warns without it, which -Werror
 # turns into an error: it goes only to the optimised build types.

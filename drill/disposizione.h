@@ -63,6 +63,11 @@ constexpr int pixel(int twips, double s = 1)
     return static_cast<int>(twips * s / twipsPerPixel + 0.5);
 }
 
+// The space between a field's text and the sides of its box when the text
+// is not centred, in twips, in every window: a large feedback drawn from
+// the frame's edge reads as cut.
+inline constexpr int margineTesto = 90;
+
 // The embedded picture of a coin, by its place in the coin table (0 is 2 euro).
 constexpr const char *moneta(std::size_t posto)
 {
@@ -110,7 +115,7 @@ inline constexpr std::array voci = {
     Voce{"Command10", pulsante,  5772, 3195,  255, 375, "9",        piccolo,          0,                                              "9", Azione::tasto, '9'},
     Voce{"Text2",     campo,     6000, 2400, 2055, 495, "",         grande,          soloLettura | nascosto,                         "Esito"},
     Voce{"Text1",     campo,     6960, 4440, 1215, 285, "",         predefinito,     soloLettura | nascosto,                         "Importo atteso"},
-    Voce{"Label4",    etichetta,  120, 5640, 1215, 255, "Soldelle 1.0", predefinito, 0,                                              "Soldelle 1.0"},
+    Voce{"Label4",    etichetta,  120, 5640, 1215, 255, fatti::credito, predefinito, 0,                                            fatti::credito},
     Voce{"Label3",    etichetta, 6240, 1320,  855, 255, "Errate :", medio,           0,                                              "Errate"},
     Voce{"Label2",    etichetta, 6240,  960,  855, 255, "Esatte :", medio,           0,                                              "Esatte"},
     Voce{"Image21",   immagine,  4680, 2040,  705, 705, moneta(6),             {}, nascosto,                                         "Moneta da 2 centesimi"},
@@ -198,6 +203,24 @@ static_assert(!fatti::latiGrandi.empty() &&
                   std::is_sorted(fatti::latiGrandi.begin(), fatti::latiGrandi.end()),
               "the larger drawings, smallest first");
 
+// The labels that name the field beside them: "Esatte :" its count, and
+// "Errate :" its own. The page ties each to its field.
+struct Didascalia {
+    const char *etichetta, *campo;
+};
+inline constexpr std::array didascalie = {Didascalia{"Label2", "Text5"}, Didascalia{"Label3", "Text6"}};
+
+// Each pairs a label row with a field row.
+constexpr bool didascalieGiuste()
+{
+    for (const auto &d : didascalie)
+        if (posizione(d.etichetta) == voci.size() || voci[posizione(d.etichetta)].tipo != etichetta ||
+            posizione(d.campo) == voci.size() || voci[posizione(d.campo)].tipo != campo)
+            return false;
+    return true;
+}
+static_assert(didascalieGiuste());
+
 // The page's arrangement for a window taller than wide, a phone or a tablet
 // held upright: the same controls placed again in a window of its own, in
 // twips, the coins as one heap that keeps the shape it has above, every other
@@ -267,52 +290,148 @@ constexpr Riquadro riquadroMonete()
     return {sinistra, alto, destra - sinistra, basso - alto};
 }
 
-constexpr std::size_t postoVerticale(std::string_view nome)
+// Where the named place is in an arrangement; posti.size() when it has none.
+template <std::size_t n>
+constexpr std::size_t postoIn(const std::array<Posto, n> &posti, std::string_view nome)
 {
     std::size_t i = 0;
-    while (i < verticale.size() && std::string_view(verticale[i].nome) != nome)
+    while (i < posti.size() && std::string_view(posti[i].nome) != nome)
         ++i;
     return i;
 }
 
-// Upright, every control the page shows has one place, and the heap one
-// area; each place names one of them; all lie inside the window, none on
-// another, none beside the heap's area; every button takes a finger.
-constexpr bool verticaleCompleta()
+constexpr std::size_t postoVerticale(std::string_view nome)
 {
-    if (postoVerticale(mucchio) == verticale.size())
+    return postoIn(verticale, nome);
+}
+
+constexpr bool sovrapposti(const Posto &p, const Posto &q)
+{
+    return p.sinistra < q.sinistra + q.larghezza && q.sinistra < p.sinistra + p.larghezza &&
+           p.alto < q.alto + q.altezza && q.alto < p.alto + p.altezza;
+}
+
+// In an arrangement of the page, every control the page shows has one
+// place, and the heap one area; each place names one of them; all lie
+// inside the arrangement's window, none on another; every button takes a
+// finger.
+template <std::size_t n>
+constexpr bool completa(const std::array<Posto, n> &posti, int larghezza, int altezza)
+{
+    if (postoIn(posti, mucchio) == posti.size())
         return false;
     for (const auto &v : voci) {
         const bool mostrato = v.tipo != immagine && std::string_view(v.nome) != nome(Controllo::Text1);
-        if (mostrato != (postoVerticale(v.nome) < verticale.size()))
+        if (mostrato != (postoIn(posti, v.nome) < posti.size()))
             return false;
     }
-    for (std::size_t i = 0; i < verticale.size(); ++i) {
-        const Posto &p = verticale[i];
+    for (std::size_t i = 0; i < posti.size(); ++i) {
+        const Posto &p = posti[i];
         if (std::string_view(p.nome) != mucchio && posizione(p.nome) == voci.size())
             return false;
-        if (postoVerticale(p.nome) != i)
+        if (postoIn(posti, p.nome) != i)
             return false;
         if (p.sinistra < 0 || p.alto < 0 || p.larghezza <= 0 || p.altezza <= 0 ||
-            p.sinistra + p.larghezza > larghezzaVerticale || p.alto + p.altezza > altezzaVerticale)
+            p.sinistra + p.larghezza > larghezza || p.alto + p.altezza > altezza)
             return false;
         if (posizione(p.nome) < voci.size() && voci[posizione(p.nome)].tipo == pulsante &&
             (pixel(p.larghezza) < latoDito || pixel(p.altezza) < latoDito))
             return false;
-        const Posto &area = verticale[postoVerticale(mucchio)];
-        if (i != postoVerticale(mucchio) && p.alto < area.alto + area.altezza &&
-            area.alto < p.alto + p.altezza)
-            return false;
-        for (std::size_t k = 0; k < i; ++k) {
-            const Posto &q = verticale[k];
-            if (p.sinistra < q.sinistra + q.larghezza && q.sinistra < p.sinistra + p.larghezza &&
-                p.alto < q.alto + q.altezza && q.alto < p.alto + p.altezza)
+        for (std::size_t k = 0; k < i; ++k)
+            if (sovrapposti(p, posti[k]))
                 return false;
-        }
     }
     return true;
 }
+
+// Upright, besides: no control beside the heap's area, whose height is what
+// the page's window gives beyond the rows.
+constexpr bool verticaleCompleta()
+{
+    if (!completa(verticale, larghezzaVerticale, altezzaVerticale))
+        return false;
+    const Posto &area = verticale[postoVerticale(mucchio)];
+    for (const Posto &p : verticale)
+        if (&p != &area && p.alto < area.alto + area.altezza && area.alto < p.alto + p.altezza)
+            return false;
+    return true;
+}
 static_assert(verticaleCompleta());
+
+// The page's arrangement for a short window lying wide, a phone held
+// sideways: the heap's column on the left, with the task above it across
+// the window, the counts above the heap and the feedback and the verdict
+// below it; the keypad's column on the right, the entry on top and "Ancora"
+// beside the verdict. The page stretches this window to fill its own (never
+// below this size): every height and the keypad's column grow with the
+// window's height, the heap's column takes what the width gives beyond, its
+// controls in proportion. The page takes it for a window at least this
+// window's shape wide and at most altezzaMassimaOrizzontale CSS pixels high.
+inline constexpr int larghezzaOrizzontale = 640 * twipsPerPixel;
+inline constexpr int altezzaOrizzontale = 360 * twipsPerPixel;
+inline constexpr int altezzaMassimaOrizzontale = 500;
+
+// clang-format off
+inline constexpr std::array orizzontale = {
+    //     name         left   top  width height points  options
+    Posto{"Label1",      120,    90,  9360,  450, 11.25},
+    Posto{"Text4",       120,   630,   450,  390},
+    Posto{"Label2",     2790,   660,  1080,  330, 0, aDestra},
+    Posto{"Text5",      3930,   630,   540,  390},
+    Posto{"Label3",     4560,   660,  1080,  330, 0, aDestra},
+    Posto{"Text6",      5700,   630,   540,  390},
+    Posto{"mucchio",     120,  1110,  6120, 3210},
+    Posto{"Text2",       120,  4410,  2400,  660, 0, centrato},
+    Posto{"Text7",      2610,  4410,  3630,  660},
+    Posto{"Label4",      120,  5130,  1800,  240},
+    Posto{"Text3",      6420,   630,  2010,  660},
+    Posto{"Command14",  8520,   630,   960,  660, 13},
+    // The keypad as upright, a telephone's.
+    Posto{"Command8",   6420,  1380,   960,  660, 15},
+    Posto{"Command9",   7470,  1380,   960,  660, 15},
+    Posto{"Command10",  8520,  1380,   960,  660, 15},
+    Posto{"Command5",   6420,  2130,   960,  660, 15},
+    Posto{"Command6",   7470,  2130,   960,  660, 15},
+    Posto{"Command7",   8520,  2130,   960,  660, 15},
+    Posto{"Command2",   6420,  2880,   960,  660, 15},
+    Posto{"Command3",   7470,  2880,   960,  660, 15},
+    Posto{"Command4",   8520,  2880,   960,  660, 15},
+    Posto{"Command11",  6420,  3630,   960,  660, 15},
+    Posto{"Command12",  7470,  3630,   960,  660, 15},
+    Posto{"Command1",   8520,  3630,   960,  660, 13},
+    Posto{"Command13",  6420,  4410,  3060,  660},
+};
+// clang-format on
+
+// Where a place lies across the window lying wide: in the heap's column,
+// whose right edge is the heap's area's; in the keypad's column, right of
+// it; or across both, a row that no other place shares.
+enum class Colonna { mucchio, tastiera, traverso };
+constexpr Colonna colonna(const Posto &p)
+{
+    const Posto &area = orizzontale[postoIn(orizzontale, mucchio)];
+    const int margine = area.sinistra + area.larghezza;
+    if (p.sinistra + p.larghezza <= margine)
+        return Colonna::mucchio;
+    return p.sinistra >= margine ? Colonna::tastiera : Colonna::traverso;
+}
+
+// Lying wide, besides: a place across both columns is a row of its own, so
+// the heap's column can grow under it without meeting it.
+constexpr bool orizzontaleCompleta()
+{
+    if (!completa(orizzontale, larghezzaOrizzontale, altezzaOrizzontale))
+        return false;
+    if (larghezzaOrizzontale <= altezzaOrizzontale || pixel(altezzaOrizzontale) > altezzaMassimaOrizzontale)
+        return false;
+    for (const Posto &p : orizzontale)
+        if (colonna(p) == Colonna::traverso)
+            for (const Posto &q : orizzontale)
+                if (&q != &p && p.alto < q.alto + q.altezza && q.alto < p.alto + p.altezza)
+                    return false;
+    return true;
+}
+static_assert(orizzontaleCompleta());
 
 // Tab order over the controls that can take the focus; hidden or disabled
 // ones are skipped as they come. The focus starts on "9".

@@ -1,7 +1,6 @@
 #include "esercizio.h"
 
 #include "confronto.h"
-#include "disposizione.h"
 #include "elenco.h"
 
 #include <utility>
@@ -150,8 +149,12 @@ bool Esercizio::confronta()
 
 void Esercizio::giudizio()
 {
+    finestra.annunciaGiudizio(letturaGiudizio(esatte_, esatte_ + errate_));
     finestra.scrivi(Controllo::Text7, std::string(giudizioPer(esatte_)));
     finestra.mostra(Controllo::Command13, true);
+    // "Ancora" comes with the focus: the keyboard player finds it under
+    // Enter, not 17 Tabs away.
+    finestra.daiFuoco(Controllo::Command13);
 }
 
 void Esercizio::rispondi(bool esatto)
@@ -174,21 +177,9 @@ void Esercizio::rispondi(bool esatto)
     });
 }
 
-void esegui(Esercizio &esercizio, const disposizione::Voce &voce)
+bool Esercizio::ancoraAllInvio() const
 {
-    using disposizione::Azione;
-    switch (voce.azione) {
-    case Azione::tasto: esercizio.digita(voce.tasto); break;
-    case Azione::ok: esercizio.verifica(); break;
-    case Azione::cancella: esercizio.cancella(); break;
-    case Azione::ancora: esercizio.ricomincia(); break;
-    case Azione::nessuna: break;
-    }
-}
-
-bool ancoraAllInvio(const Esercizio &esercizio, bool fuocoSuAncora)
-{
-    return fuocoSuAncora && esercizio.risposta().empty();
+    return risposta_.empty() && finestra.conFuoco(Controllo::Command13);
 }
 
 } // namespace soldelle

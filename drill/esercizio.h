@@ -1,7 +1,7 @@
 // The drill: a game of ten turns over coin sets, the judging and counting of
 // answers, the verdict and the restart. It owns the drill state and reaches
-// the window only through Finestra; building the window, routing its clicks
-// here and the real pause are the window's business.
+// the window only through Finestra; what a click or a key runs here is
+// comandi's, building the window and the real pause are the window's.
 #pragma once
 
 #include "finestra.h"
@@ -13,10 +13,6 @@
 #include <string_view>
 
 namespace soldelle {
-
-namespace disposizione {
-struct Voce;
-}
 
 // The most characters the entry takes; further keys are ignored. The longest
 // amount is "7,76" and trailing zeros are allowed, so twelve leave room for
@@ -58,6 +54,11 @@ public:
     // True while an answer's feedback is on screen; keys pressed meanwhile
     // are ignored, so an answer is never judged twice.
     bool inPausa() const { return inPausa_; }
+    // Whether Enter stands for "Ancora" rather than "Ok": with the focus on
+    // "Ancora" (shown) and nothing typed. A typed answer is still judged, so
+    // a learner playing on after the verdict does not lose the game to a
+    // restart.
+    bool ancoraAllInvio() const;
 
 private:
     void nuovaEstrazione();
@@ -78,15 +79,5 @@ private:
     Pezzi pezzi_;
     bool inPausa_ = false;
 };
-
-// A click on a button of the layout, in every window: the drill routine its
-// row names.
-void esegui(Esercizio &esercizio, const disposizione::Voce &voce);
-
-// Whether Enter stands for "Ancora" rather than "Ok": with the focus on
-// "Ancora" (shown) and nothing typed, in every window. A typed answer is
-// still judged, so a learner playing on after the verdict does not lose the
-// game to a restart.
-bool ancoraAllInvio(const Esercizio &esercizio, bool fuocoSuAncora);
 
 } // namespace soldelle

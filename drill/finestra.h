@@ -79,6 +79,16 @@ public:
     // spoken once and politely (after what is being said), without moving
     // the focus. Typed keys are not read back: the screen reader echoes them.
     virtual void annunciaRisposta(const std::string &lettura) = 0;
+
+    // The verdict in words with the score it comes from, heard as the
+    // verdict shows; what shows is the verdict alone. Given before the
+    // verdict's text is written.
+    virtual void annunciaGiudizio(const std::string &lettura) = 0;
+
+    // The keyboard focus, to a control on show; and whether a control is on
+    // show with the focus.
+    virtual void daiFuoco(Controllo controllo) = 0;
+    virtual bool conFuoco(Controllo controllo) const = 0;
 };
 
 } // namespace soldelle

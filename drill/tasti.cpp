@@ -31,17 +31,18 @@ int cifra(char32_t carattere)
     return distanza < 10 ? static_cast<int>(distanza) : -1;
 }
 
-std::optional<Tasto> perIlGioco(Nome nome, char32_t carattere, unsigned modificatori)
+std::optional<Tasto> perIlGioco(const Pressione &pressione)
 {
-    if (modificatori & (ctrl | alt | meta))
+    if (pressione.ctrl || pressione.alt || pressione.meta)
         return std::nullopt;
-    switch (nome) {
+    switch (pressione.nome) {
     case Nome::invio: return Tasto{Comando::conferma};
     case Nome::indietro: return Tasto{Comando::cancella};
     case Nome::esci: return Tasto{Comando::svuota};
     case Nome::decimale: return Tasto{Comando::digita, ','};
     case Nome::altro: break;
     }
+    const char32_t carattere = pressione.carattere;
     if (carattere == U',' || carattere == U'.')
         return Tasto{Comando::digita, ','};
     if (const int c = cifra(carattere); c >= 0)

@@ -26,10 +26,15 @@ enum class Nome {
     decimale, // the numeric keypad's decimal key, whatever it types
 };
 
-enum Modificatore : unsigned {
-    ctrl = 1u << 0,
-    alt = 1u << 1,
-    meta = 1u << 2, // the Windows or Command key
+// A key press as the window's toolkit reports it: each window only reads
+// its own event into these fields, so which keys and modifiers count is
+// decided here alone.
+struct Pressione {
+    Nome nome = Nome::altro;
+    char32_t carattere = 0; // the one character the key types; 0 for none or several
+    bool ctrl = false;
+    bool alt = false;
+    bool meta = false; // the Windows or Command key
 };
 
 // The value 0 to 9 of a decimal digit of any script (Unicode's decimal
@@ -40,6 +45,6 @@ int cifra(char32_t carattere);
 // keypad's comma), Enter, Backspace and Escape; nothing for any other key,
 // nor for one held with Ctrl, Alt or Meta, which are the desktop's or a
 // screen reader's shortcuts.
-std::optional<Tasto> perIlGioco(Nome nome, char32_t carattere, unsigned modificatori);
+std::optional<Tasto> perIlGioco(const Pressione &pressione);
 
 } // namespace soldelle::tasti

@@ -58,8 +58,8 @@ COME = """\
   text, one label with the instruction in its bold italic face (the family
   the real window ends up with, asked for directly) and one "Ok" button in
   the default font, same size; `banco soldelle` is the real `Form1`,
-  started as the program starts it (`soldelle::avvia`, with its check of
-  the display). One executable, so all three load the same libraries.
+  started as the program starts it (`soldelle::avvia`, with its message
+  handler and deadline). One executable, so all three load the same libraries.
 - **First frame.** The instant the first paint pass of the window is over
   and flushed to the X server: the first paint event only starts the pass,
   so the harness reads the clock in a call queued from it. `cronometro`
@@ -134,8 +134,7 @@ MANCATO = """\
   weight or family in the layout costs a face and a fontconfig match, each
   widget a little. If Soldelle's "QApplication" phase is much longer than
   the plainest text window's, look at what the program does before the
-  toolkit starts: the check of the display (`window/provaschermo`) waits
-  for its answer. A stale or missing fontconfig cache (`fc-cache -f`
+  toolkit starts (`window/avvio`). A stale or missing fontconfig cache (`fc-cache -f`
   rebuilds it) slows both windows alike.
 - **Memory.** Fonts and the image data are mapped files and FreeType faces;
   compare the faces the window asks for before suspecting the widgets.
@@ -276,7 +275,7 @@ def main():
         ("Exec to first frame, ms", "frame", lambda x: f"{x:.1f}"),
         ("Exec to exit, ms (not a figure)", "uscita", lambda x: f"{x:.1f}"),
         ("Peak RSS, MiB", "picco", lambda x: f"{x:.2f}"),
-        ("QApplication, ms from main (Soldelle: with its check of the display)", "fase.app", lambda x: f"{x:.1f}"),
+        ("QApplication, ms from main", "fase.app", lambda x: f"{x:.1f}"),
         ("Building the window, ms", "fase.finestra", lambda x: f"{x:.2f}"),
         ("show() to first frame, ms", "fase.frame", lambda x: f"{x:.1f}"),
     ):

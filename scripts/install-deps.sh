@@ -7,7 +7,8 @@
 #   test     the web page and all that the tests drive: virtual X, the
 #            screen reader's interface, the browsers, the picture generator,
 #            a web server to put the site on
-#   package  the build and the Debian package's tools (make package)
+#   package  the build and the Debian package's tools (make package,
+#            make check-package, make dist with web)
 #   orca     the build and the screen reader, to listen to (make orca)
 #   ci       all of the above
 #
@@ -19,7 +20,6 @@ source "$(dirname "$0")/pacchetti.sh"
 build=(
     g++ make cmake pkg-config dpkg-dev
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-    libxcb1-dev libwayland-dev
     fonts-liberation
 )
 web=(emscripten imagemagick)
@@ -31,13 +31,20 @@ command -v npm >/dev/null || nodo+=(npm)
 test=(
     "${web[@]}" "${nodo[@]}"
     locales fonts-dejavu-core libgif-dev espeak-ng
-    xvfb xauth xdotool imagemagick x11-utils python3
+    xvfb xauth xdotool imagemagick x11-utils python3 qt6-wayland
     desktop-file-utils appstream groff-base
     dbus at-spi2-core python3-pyatspi python3-gi
     chromium firefox-esr webkit2gtk-driver
     nginx
 )
-package=(dpkg-dev lintian devscripts binutils desktop-file-utils appstream xvfb xauth x11-utils)
+# Debian's own build and checks: debhelper, lintian, piuparts and autopkgtest
+# in chroots of their own (debootstrap, mmdebstrap), diffoscope to show what
+# two builds that should be the same differ in, zip for the site.
+package=(
+    dpkg-dev debhelper lintian devscripts binutils desktop-file-utils appstream
+    xvfb xauth x11-utils xdotool
+    piuparts debootstrap autopkgtest mmdebstrap diffoscope-minimal zip
+)
 orca=(
     xvfb xauth xdotool x11-utils dbus at-spi2-core python3-pyatspi python3-gi
     orca speech-dispatcher speech-dispatcher-espeak-ng speech-dispatcher-audio-plugins espeak-ng

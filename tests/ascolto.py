@@ -7,6 +7,7 @@ centesimi", "Nessuna moneta"); from them alone a listener works out the
 amount to type, as a blind learner would.
 """
 import re
+import time
 
 import pyatspi
 from gi.repository import GLib
@@ -45,19 +46,18 @@ def segui(passi, detti, passo=50):
     it holds, for 20 s at the most; a step that yields None waits for the
     next test's turn. Returns why the game failed, or None."""
     esito = {"errore": None}
-    attesa = {"cosa": None, "prova": None, "giri": 0}
+    attesa = {"cosa": None, "prova": None, "dal": 0.0}
 
     def avanti():
         try:
             while True:
                 if attesa["prova"] is not None:
                     if not attesa["prova"]():
-                        attesa["giri"] += 1
-                        if attesa["giri"] * passo > 20000:
-                            raise RuntimeError("waited in vain for " + attesa["cosa"])
+                        if time.monotonic() - attesa["dal"] > 20:
+                            raise RuntimeError("waited 20 s in vain for " + attesa["cosa"])
                         return True
                 cosa, prova = next(passi) or (None, None)
-                attesa.update(cosa=cosa, prova=prova, giri=0)
+                attesa.update(cosa=cosa, prova=prova, dal=time.monotonic())
                 if cosa is None:
                     return True
         except StopIteration:

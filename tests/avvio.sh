@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# How the built program starts, or says in one line why it cannot, against
-# real virtual X servers (one that refuses clients without its cookie, one
-# asked for a screen it lacks, one that goes away under the window) and
-# stand-ins for what no real server does on purpose: a display or a
-# compositor that takes the connection and never answers, an X server that
-# answers the connection and then stalls, one that refuses with a reason
-# meant for the terminal, a compositor that hangs up. Every failure ends in
-# one clean line and status 1, every hang at the start-up deadline; the
-# toolkit's own options are honoured; and where the plainest Qt window
-# starts under a process or address-space limit, the program starts too.
+# How the built program starts, or says in one line why it cannot, through
+# the toolkit's own path: one table of cases against real virtual X servers
+# (one that refuses clients without its cookie, one asked for a screen it
+# lacks) and stand-ins for what no real server does on purpose (a display
+# that takes the connection and never answers, an X server that answers
+# the connection and then stalls, a Wayland compositor that never answers).
+# Every failure ends in one clean line and status 1, every hang at the
+# start-up deadline; the toolkit's own options are honoured. After the
+# table: a server that goes away under the window, and where the plainest
+# Qt window starts under a process or address-space limit, the program
+# starts too.
 # Usage: avvio.sh BINARY PLAIN_WINDOW
 set -euo pipefail
 programma=$(realpath "$1")
@@ -30,6 +31,11 @@ fine() {
 }
 trap fine EXIT
 
+# The start is the toolkit's: the program links neither X nor Wayland itself.
+if readelf -d "$programma" | grep -E 'NEEDED.*(libxcb|libX11|libwayland)'; then
+    errore "the program links a window system's library of its own"
+fi
+
 # Whether a text holds a control character (C0, DEL, C1) or a bidirectional
 # embedding, override or isolate, or bytes that are not UTF-8.
 sporco() {
@@ -40,55 +46,6 @@ try:
 except UnicodeDecodeError:
     sys.exit(0)
 sys.exit(0 if re.search("[\x00-\x09\x0b-\x1f\x7f-\x9f\u202a-\u202e\u2066-\u2069]", testo) else 1)'
-}
-
-# Starts the program with an environment and expects it to fail: status 1,
-# within the deadline and a margin, and one clean line on standard error
-# containing each of the texts given. Usage: fallisce "WHAT" "VAR=VALUE ..."
-# TEXT... (DISPLAY and the rest unset first, so each case says all it uses);
-# $argomenti are passed to the program, $prima run it (a limit, a user).
-fallisce() {
-    local caso=$1 ambiente=$2 inizio durata stato
-    shift 2
-    inizio=$(date +%s%N)
-    set +e
-    # shellcheck disable=SC2086
-    messaggio=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE $ambiente \
-        timeout 30 "${prima[@]}" "$programma" "${argomenti[@]}" 2>&1 >/dev/null)
-    stato=$?
-    set -e
-    argomenti=()
-    prima=()
-    durata=$((($(date +%s%N) - inizio) / 1000000))
-    [ $stato -eq 1 ] || errore "$caso: exit status $stato, not 1: $messaggio"
-    [ $durata -lt $(((limite + 3) * 1000)) ] || errore "$caso: ended after $durata ms"
-    [ "$(wc -l <<<"$messaggio")" -eq 1 ] || errore "$caso: more than one line: $messaggio"
-    grep -q '^soldelle: ' <<<"$messaggio" || errore "$caso: not the program's line: $messaggio"
-    ! sporco <<<"$messaggio" || errore "$caso: control characters reach the terminal: $(od -c <<<"$messaggio")"
-    for testo in "$@"; do
-        grep -Fq -- "$testo" <<<"$messaggio" || errore "$caso: \"$testo\" not in: $messaggio"
-    done
-    echo "avvio: $caso: $messaggio"
-}
-argomenti=()
-prima=()
-
-# The same, in the background: the hangs each take the whole deadline, so
-# they wait side by side. Usage: tardi CASE... and then attendiTardi.
-tardivi=()
-tardi() {
-    fallisce "$@" >"$lavoro/tardi.${#tardivi[@]}" 2>&1 &
-    tardivi+=($!)
-    argomenti=()
-    prima=()
-}
-attendiTardi() {
-    local i
-    for i in "${!tardivi[@]}"; do
-        wait "${tardivi[$i]}" || errore "$(cat "$lavoro/tardi.$i")"
-        cat "$lavoro/tardi.$i"
-    done
-    tardivi=()
 }
 
 # Runs the command after DISPLAY and succeeds when a window of the program's
@@ -123,10 +80,7 @@ siApre() {
 # (a display name for "tcp", else the socket's path), which becomes $presso.
 # Usage: finto MODE tcp|PATH [X SOCKET to relay to]
 #   muto     accepts and never answers
-#   chiude   hangs up at once
-#   rifiuta  refuses the X connection, with a reason that would command a terminal
 #   inoltra  relays to a real X server until it has answered the connection, then stalls
-#   interrompe  the same, but hangs up where inoltra stalls
 cat >"$lavoro/finto.py" <<'EOF'
 import os, socket, struct, sys, threading
 
@@ -161,21 +115,12 @@ def inoltra(cliente):
     while len(risposta) < 8 or len(risposta) < 8 + 4 * struct.unpack_from("<H", risposta, 6)[0]:
         risposta += server.recv(1)
     cliente.sendall(risposta)  # and nothing after it
-    if modo == "interrompe":
-        cliente.shutdown(socket.SHUT_RDWR)
 
 
 while True:
     c = s.accept()[0]
     tenuti.append(c)
-    if modo == "chiude":
-        c.close()
-    elif modo == "rifiuta":
-        c.recv(4096)
-        motivo = "Go away\x1b]2;owned\x07 \u009b31m \u202egnp.exe".encode() + b" \x9b"
-        parole = (len(motivo) + 3) // 4
-        c.sendall(struct.pack("<BBHHH", 0, len(motivo), 11, 0, parole) + motivo.ljust(parole * 4, b"\0"))
-    elif modo in ("inoltra", "interrompe"):
+    if modo == "inoltra":
         threading.Thread(target=inoltra, args=(c,), daemon=True).start()
 EOF
 finto() {
@@ -184,175 +129,180 @@ finto() {
     read -r -t 10 -u "$uscita" presso || errore "no stand-in $1 server"
 }
 
+# Xvfb on a display of its own, its number in the named variable, with
+# Xvfb's further options.
+xvfb() {
+    local nome=$1
+    shift
+    Xvfb -displayfd 3 -nolisten tcp "$@" 3>"$lavoro/$nome" 2>"$lavoro/xvfb-$nome.log" &
+    altri+=($!)
+    for _ in $(seq 200); do [ -s "$lavoro/$nome" ] && break; sleep 0.05; done
+    [ -s "$lavoro/$nome" ] || errore "no virtual X server $nome: $(cat "$lavoro/xvfb-$nome.log")"
+    printf -v "$nome" ':%s' "$(tr -dc 0-9 <"$lavoro/$nome")"
+}
+
 avviaXvfb "$lavoro" || errore "no virtual X server"
 uno=$DISPLAY
-export QT_QPA_PLATFORM=xcb
-
 # A server that lets in only clients with its cookie, as a login session's does.
-cookie=$(od -An -tx1 -N16 /dev/urandom | tr -d ' \n')
 touch "$lavoro/autorita"
-Xvfb -displayfd 3 -auth "$lavoro/autorita" -nolisten tcp 3>"$lavoro/chiuso" 2>"$lavoro/xvfb-chiuso.log" &
-altri+=($!)
-for _ in $(seq 200); do [ -s "$lavoro/chiuso" ] && break; sleep 0.05; done
-chiuso=:$(tr -dc 0-9 <"$lavoro/chiuso")
-[ "$chiuso" != : ] || errore "no virtual X server with -auth: $(cat "$lavoro/xvfb-chiuso.log")"
-xauth -q -f "$lavoro/autorita" add "$chiuso" MIT-MAGIC-COOKIE-1 "$cookie"
-
-# The hangs first, side by side, each ended by the deadline with a line
-# saying what was being waited for.
-finto muto tcp
-tardi "a display that never answers" "DISPLAY=$presso" "no answer from the X server at \"$presso\"" \
-    "within $limite s"
-for file in /dev/zero /dev/urandom; do
-    tardi "XAUTHORITY=$file" "DISPLAY=$uno XAUTHORITY=$file" "or from its authority file (XAUTHORITY)"
-done
-mkfifo "$lavoro/fifo"
-tardi "XAUTHORITY naming a FIFO" "DISPLAY=$uno XAUTHORITY=$lavoro/fifo" "within $limite s"
-finto inoltra tcp "/tmp/.X11-unix/X${uno#:}"
-tardi "an X server that stalls after answering" "DISPLAY=$presso" \
-    'the window system "xcb" did not start within'
+xvfb chiuso -auth "$lavoro/autorita"
+xauth -q -f "$lavoro/autorita" add "$chiuso" MIT-MAGIC-COOKIE-1 "$(od -An -tx1 -N16 /dev/urandom | tr -d ' \n')"
 mkdir -m 700 "$lavoro/runtime"
+finto muto tcp
+muto=$presso
+finto inoltra tcp "/tmp/.X11-unix/X${uno#:}"
+inoltra=$presso
 finto muto "$lavoro/runtime/muto"
-tardi "a Wayland compositor that never answers, with a working X display" \
-    "DISPLAY=$uno QT_QPA_PLATFORM=wayland;xcb WAYLAND_DISPLAY=muto XDG_RUNTIME_DIR=$lavoro/runtime" \
-    "no answer from the Wayland compositor at \"$lavoro/runtime/muto\" within $limite s"
-# The platform that fails, and the first frame that is waited for, are
-# the deadline's to end too; -platform offscreen with no display shows its
-# window at once and keeps running past it.
-env -u DISPLAY -u WAYLAND_DISPLAY timeout $((limite + 2)) "$programma" -platform offscreen \
-    >>"$lavoro/programma.log" 2>&1 &
-fuoriSchermo=$!
+mkfifo "$lavoro/fifo"
 
-# The X server refuses a client without the cookie (XAUTHORITY pointing
-# nowhere, as after sudo), and lets it in with it.
-fallisce "refused by the X server" "DISPLAY=$chiuso XAUTHORITY=$lavoro/nessuna" \
-    "\"$chiuso\" named by DISPLAY refused" XAUTHORITY xhost
-siApre "$chiuso" env DISPLAY="$chiuso" XAUTHORITY="$lavoro/autorita" "$programma" ||
-    errore "no window on $chiuso with its cookie: $(cat "$lavoro/programma.log")"
-# A reason, or a display name, meant for the terminal reaches it cleaned.
-finto rifiuta tcp
-fallisce "refused with control characters in the reason" "DISPLAY=$presso" "refused this program" \
-    "Go away?]2;owned?" xhost
-fallisce "control characters in DISPLAY" "DISPLAY=$(printf ':0\033]2;x\007\302\233\342\200\256')" \
-    "a display name has the form"
-
-# No display, a name no X library reads, nothing there.
-fallisce "no display at all" "" "no display"
-fallisce "a display name that is not one" "DISPLAY=schermo" "a display name has the form"
-fallisce "a display number past any port" "DISPLAY=localhost:2147483647" '"localhost:2147483647"'
-fallisce "no X server there" "DISPLAY=:$((${uno#:} + 700))" "no X server answers there"
-
-# A screen the server does not have, from DISPLAY or from -display.
-fallisce "a screen the server lacks" "DISPLAY=$uno.1" "\"$uno.1\" named by DISPLAY" "1 screen"
-argomenti=(-display "$uno.2")
-fallisce "a screen the server lacks, by -display" "DISPLAY=$uno" "\"$uno.2\" named by -display"
-
-# Platforms that do not start: one that does not exist, one whose screen
-# is not there; never the toolkit's abort.
-fallisce "a platform that does not exist" "QT_QPA_PLATFORM=nessuna" '"nessuna" (from QT_QPA_PLATFORM)' \
-    'Could not find the Qt platform plugin "nessuna"'
-argomenti=(-platform nessuna)
-fallisce "a platform that does not exist, by -platform" "DISPLAY=$uno" '"nessuna" (from -platform)'
-if [ ! -e /dev/fb0 ]; then
-    fallisce "a framebuffer that is not there" "QT_QPA_PLATFORM=linuxfb" '"linuxfb"' "no screen"
+# The process limit counts the user's processes and threads, and root is
+# above it, so that case runs as a user of their own: nobody could be
+# running anything else meanwhile. The sanitizers start threads of their
+# own, and reserve terabytes of address space: no limit says anything under
+# them.
+come=
+if [ "$(id -u)" -eq 0 ]; then
+    utente=$((61000 + $$ % 4000))
+    come="setpriv --reuid=$utente --regid=$utente --clear-groups env HOME=/tmp"
+fi
+limiti=true
+if ldd "$programma" | grep -q libasan; then
+    echo "avvio: built with AddressSanitizer; the limits are not tried"
+    limiti=false
+elif ! $come test -x "$programma" -a -x "$semplice"; then
+    echo "avvio: the programs are out of reach of an unprivileged user; the process limit is not tried"
+    limiti=false
 fi
 
-# Wayland: no compositor (and no X either), one that hangs up, an X socket
-# named as a compositor's. The toolkit's Wayland platform would end the
-# last two with nothing said.
-fallisce "Wayland with no compositor" "WAYLAND_DISPLAY=wayland-7 XDG_RUNTIME_DIR=$lavoro/runtime" \
-    "no Wayland compositor answers at \"$lavoro/runtime/wayland-7\"" "no display"
-fallisce "Wayland with no runtime folder" "-u XDG_RUNTIME_DIR WAYLAND_DISPLAY=wayland-7" \
-    "XDG_RUNTIME_DIR is not set" "no display"
-finto chiude "$lavoro/runtime/chiude"
-fallisce "a Wayland compositor that hangs up" \
-    "DISPLAY=$uno WAYLAND_DISPLAY=chiude XDG_RUNTIME_DIR=$lavoro/runtime" \
-    "\"$lavoro/runtime/chiude\" closed the connection"
-fallisce "an X socket as WAYLAND_DISPLAY" \
-    "DISPLAY=$uno WAYLAND_DISPLAY=/tmp/.X11-unix/X${uno#:} XDG_RUNTIME_DIR=$lavoro/runtime" \
-    "closed the connection, or is not one"
+# Control characters, a bidirectional override and a byte that is not
+# UTF-8 in DISPLAY, and how the line shows them.
+sporca=$':0\e]2;x\a\xc2\x9b\xe2\x80\xae\x9b'
+pulita=$':0?]2;x???\xef\xbf\xbd'
+senzaDisplay="no display: neither DISPLAY nor WAYLAND_DISPLAY is set"
+entro="the window did not open within $limite s"
+# One case a row, the fields between "|":
+#   name | command before the program | environment | arguments | what the line
+#   above the program's holds (empty: there is none) | what the program's line holds
+# The environment is all the case has of DISPLAY, WAYLAND_DISPLAY,
+# QT_QPA_PLATFORM and XDG_SESSION_TYPE. In place of a line, "finestra": the
+# window shows; "oltre": the program still runs past the deadline.
+# Fields split at spaces.
+tabella=$(
+    cat <<EOF
+no display at all|||||$senzaDisplay): could not connect to display
+refused by the X server||DISPLAY=$chiuso XAUTHORITY=$lavoro/nessuna||Authorization required|(DISPLAY="$chiuso"): could not connect to display $chiuso
+let in with the cookie||DISPLAY=$chiuso XAUTHORITY=$lavoro/autorita|||finestra
+control characters in DISPLAY||DISPLAY=$sporca|||DISPLAY="$pulita"
+no X server there||DISPLAY=:$((${uno#:} + 700))|||could not connect to display :$((${uno#:} + 700))
+a screen the server lacks||DISPLAY=$uno.1|||could not connect to display $uno.1
+a screen the server lacks, by -display||DISPLAY=$uno|-display $uno.2||could not connect to display $uno.2
+-display with no DISPLAY|||-display $uno||finestra
+a platform that does not exist||DISPLAY=$uno QT_QPA_PLATFORM=nessuna|||Could not find the Qt platform plugin "nessuna"
+a platform that does not exist, by -platform||DISPLAY=$uno|-platform nessuna||Could not find the Qt platform plugin "nessuna"
+-platform over QT_QPA_PLATFORM||DISPLAY=$uno QT_QPA_PLATFORM=nessuna|-platform xcb||finestra
+no Wayland compositor||WAYLAND_DISPLAY=wayland-7 XDG_RUNTIME_DIR=$lavoro/runtime|||(WAYLAND_DISPLAY="wayland-7"): Failed to create wl_display
+a framebuffer that is not there||QT_QPA_PLATFORM=linuxfb:fb=$lavoro/fb0|||linuxfb
+a display that never answers||DISPLAY=$muto|||$entro (DISPLAY="$muto")
+an X server that stalls after answering||DISPLAY=$inoltra|||$entro
+an authority file that never ends||DISPLAY=$uno XAUTHORITY=$lavoro/fifo|||$entro
+a Wayland compositor that never answers||DISPLAY=$uno WAYLAND_DISPLAY=muto XDG_RUNTIME_DIR=$lavoro/runtime|||$entro
+no thread to be had|$($limiti && echo "$come prlimit --nproc=1 --")|DISPLAY=$uno|||$entro
+no display, -platform offscreen|||-platform offscreen||oltre
+EOF
+)
 
-# An X server that hangs up as the toolkit starts: Xlib says so on a line of
-# its own and ends the program with exit; the program's line comes last.
-finto interrompe tcp "/tmp/.X11-unix/X${uno#:}"
-set +e
-messaggio=$(env -u WAYLAND_DISPLAY DISPLAY="$presso" timeout 30 "$programma" 2>&1 >/dev/null)
-stato=$?
-set -e
-[ $stato -eq 1 ] || errore "an X server that hangs up as the toolkit starts: exit status $stato, not 1"
-grep -q '^soldelle: cannot start the window system "xcb".*: it ended the program as it started$' \
-    <<<"$(tail -n 1 <<<"$messaggio")" || errore "an X server that hangs up as the toolkit starts: $messaggio"
-echo "avvio: an X server that hangs up as the toolkit starts: $(tail -n 1 <<<"$messaggio")"
+# One row; its lines go to standard output, a failure ends in errore.
+prova() {
+    local caso=$1 prima ambiente argomenti sopra=$5 atteso=$6 inizio durata stato messaggio nostra attesa
+    attesa=$((limite + 20))
+    [ "$atteso" != oltre ] || attesa=$((limite + 2))
+    read -ra prima <<<"$2"
+    read -ra ambiente <<<"$3"
+    read -ra argomenti <<<"$4"
+    local comando=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE "${ambiente[@]}"
+        "${prima[@]}" "$programma" "${argomenti[@]}")
+    if [ "$atteso" = finestra ]; then
+        local schermo=$uno
+        [[ " $3 " != *" DISPLAY=$chiuso "* ]] || schermo=$chiuso
+        siApre "$schermo" "${comando[@]}" ||
+            errore "$caso: no window: $(tail -n 3 "$lavoro/programma.log")"
+        echo "avvio: $caso: the window shows"
+        return
+    fi
+    inizio=$(date +%s%N)
+    set +e
+    messaggio=$(timeout $attesa "${comando[@]}" 2>&1 >/dev/null)
+    stato=$?
+    set -e
+    durata=$((($(date +%s%N) - inizio) / 1000000))
+    if [ "$atteso" = oltre ]; then
+        [ $stato -eq 124 ] || errore "$caso: exit status $stato, not still running past the deadline: $messaggio"
+        echo "avvio: $caso: still running after $attesa s"
+        return
+    fi
+    nostra=$(tail -n 1 <<<"$messaggio")
+    [ $stato -eq 1 ] || errore "$caso: exit status $stato, not 1: $messaggio"
+    [ $durata -lt $(((limite + 3) * 1000)) ] || errore "$caso: ended after $durata ms"
+    if [ -z "$sopra" ]; then
+        [ "$(wc -l <<<"$messaggio")" -eq 1 ] || errore "$caso: more than one line: $messaggio"
+    else
+        grep -Fq -- "$sopra" <<<"$(head -n -1 <<<"$messaggio")" || errore "$caso: \"$sopra\" not above: $messaggio"
+    fi
+    grep -q '^soldelle: ' <<<"$nostra" || errore "$caso: not the program's line: $messaggio"
+    ! sporco <<<"$nostra" || errore "$caso: control characters reach the terminal: $(od -c <<<"$nostra")"
+    grep -Fq -- "$atteso" <<<"$nostra" || errore "$caso: \"$atteso\" not in: $nostra"
+    echo "avvio: $caso: $nostra"
+}
 
-attendiTardi
-set +e
-wait $fuoriSchermo
-stato=$?
-set -e
-[ $stato -eq 124 ] ||
-    errore "-platform offscreen with no display: exit status $stato, not still running past the deadline: $(tail -n 2 "$lavoro/programma.log")"
-echo "avvio: -platform offscreen with no display runs past the deadline"
+# Every row side by side, the hangs taking the whole deadline; the windows
+# looked for one at a time, by their title.
+righe=()
+while IFS='|' read -r caso prima ambiente argomenti sopra atteso; do
+    if [ "$atteso" = finestra ]; then
+        prova "$caso" "$prima" "$ambiente" "$argomenti" "$sopra" "$atteso"
+    elif [ "$caso" != "no thread to be had" ] || $limiti; then
+        prova "$caso" "$prima" "$ambiente" "$argomenti" "$sopra" "$atteso" >"$lavoro/riga.${#righe[@]}" 2>&1 &
+        righe+=($!)
+    fi
+done <<<"$tabella"
+falliti=0
+for i in "${!righe[@]}"; do
+    wait "${righe[$i]}" || falliti=$((falliti + 1))
+    cat "$lavoro/riga.$i"
+done
+[ $falliti -eq 0 ] || errore "$falliti cases failed"
 
 # A server that goes away under the running program: it ends, with status 1,
 # as the manual page says, and does not hang.
-Xvfb -displayfd 3 -nolisten tcp 3>"$lavoro/breve" 2>"$lavoro/xvfb-breve.log" &
-breve=$!
-altri+=($breve)
-for _ in $(seq 200); do [ -s "$lavoro/breve" ] && break; sleep 0.05; done
-schermoBreve=:$(tr -dc 0-9 <"$lavoro/breve")
-[ "$schermoBreve" != : ] || errore "no third virtual X server: $(cat "$lavoro/xvfb-breve.log")"
-env DISPLAY="$schermoBreve" timeout 30 "$programma" >>"$lavoro/programma.log" 2>&1 &
+xvfb breve
+env DISPLAY="$breve" timeout 30 "$programma" >>"$lavoro/programma.log" 2>&1 &
 pid=$!
-DISPLAY=$schermoBreve timeout 20 xdotool search --sync --onlyvisible --name '^Soldelle$' >/dev/null ||
-    errore "no window on $schermoBreve: $(cat "$lavoro/programma.log")"
-kill "$breve"
-wait "$breve" 2>/dev/null || true
+DISPLAY=$breve timeout 20 xdotool search --sync --onlyvisible --name '^Soldelle$' >/dev/null ||
+    errore "no window on $breve: $(cat "$lavoro/programma.log")"
+kill "${altri[-1]}"
 aspettaFine 20
 [ $stato -eq 1 ] || errore "the X server went away: exit status $stato, not 1"
 echo "avvio: the X server went away under the window: exit status 1"
 
-# The toolkit's own options, as in any Qt program.
-siApre "$uno" env -u DISPLAY "$programma" -display "$uno" || errore "no window with -display $uno and no DISPLAY"
-siApre "$uno" env DISPLAY="$uno" QT_QPA_PLATFORM=wayland "$programma" -platform xcb ||
-    errore "no window with -platform xcb over QT_QPA_PLATFORM=wayland"
-
-# Limits: the sanitizers reserve terabytes of address space and start
-# threads of their own, so neither limit says anything under them.
-if ldd "$programma" | grep -q libasan; then
-    echo "avvio: built with AddressSanitizer; the limits are not tried"
+$limiti || {
     echo "avvio: ok"
     exit 0
-fi
+}
 
 # Limits: where the plainest Qt window starts, the program starts too.
-# The process limit counts the user's processes and threads, and root is
-# above it, so those cases run as a user of their own: nobody could be
-# running anything else meanwhile. With no thread at all to be had
-# the toolkit cannot start its event reader and never shows a window (the
-# plain window waits so for ever): the program ends at its deadline with
-# its line; from the smallest limit under which the plain window shows, the
-# program shows.
-come=()
-if [ "$(id -u)" -eq 0 ]; then
-    utente=$((61000 + $$ % 4000))
-    come=(setpriv --reuid=$utente --regid=$utente --clear-groups env HOME=/tmp)
-fi
-if "${come[@]}" test -x "$programma" -a -x "$semplice"; then
-    prima=("${come[@]}" prlimit --nproc=1 --)
-    fallisce "no thread to be had (--nproc=1)" "DISPLAY=$uno" "showed no window within $limite s"
-    processi=1
-    until siApre "$uno" "${come[@]}" prlimit --nproc=$processi -- "$semplice"; do
-        processi=$((processi + 1))
-        [ $processi -le 16 ] || errore "the plain window did not show under --nproc=16"
-    done
-    for volta in 1 2 3; do
-        siApre "$uno" "${come[@]}" prlimit --nproc=$processi -- "$programma" ||
-            errore "no window under --nproc=$processi (try $volta), where the plain window shows"
-    done
-    echo "avvio: from --nproc=$processi both show their window"
-else
-    echo "avvio: the programs are out of reach of an unprivileged user; the process limit is not tried"
-fi
+# With no thread at all to be had the toolkit cannot start its event reader
+# and never shows a window (the table's case); from the smallest process
+# limit under which the plain window shows, the program shows.
+processi=1
+until siApre "$uno" $come prlimit --nproc=$processi -- "$semplice"; do
+    processi=$((processi + 1))
+    [ $processi -le 16 ] || errore "the plain window did not show under --nproc=16"
+done
+for volta in 1 2 3; do
+    siApre "$uno" $come prlimit --nproc=$processi -- "$programma" ||
+        errore "no window under --nproc=$processi (try $volta), where the plain window shows"
+done
+echo "avvio: from --nproc=$processi both show their window"
 
 # Address space: the smallest limit, in MiB, under which the plain window
 # starts, by bisection; the program must start three times out of three

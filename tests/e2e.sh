@@ -46,16 +46,17 @@ cambiati() {
     compare -metric AE "$lavoro/$a.png$zona" "$lavoro/$b.png$zona" null: 2>&1 || true
 }
 # Shoots NAME until the condition (a command, given the shot's name) holds,
-# for up to 10 s.
+# for up to 10 s however long each shot takes, a tenth of a second between
+# shots.
 finche() {
-    local nome=$1
+    local nome=$1 fine=$((SECONDS + 10))
     shift
-    for _ in $(seq 100); do
+    while :; do
         foto "$nome"
         "$@" "$nome" && return 0
+        [ $SECONDS -lt $fine ] || return 1
         sleep 0.1
     done
-    return 1
 }
 # The window drawn (more than a few colours) and at rest: two shots in a
 # row alike.

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -33,6 +34,9 @@ public:
             visibili.insert(controllo);
         else
             visibili.erase(controllo);
+        // Hidden, a control loses the focus, as in the real windows.
+        if (!visibile && fuoco == controllo)
+            fuoco.reset();
     }
     // The pause ends at once, after what the learner does meanwhile, unless
     // the test holds it (trattieni) to end it itself with finePausa().
@@ -55,6 +59,15 @@ public:
 
     void annunciaMonete(const std::string &elenco) override { annunci.push_back(elenco); }
     void annunciaRisposta(const std::string &lettura) override { letture.push_back(lettura); }
+    // Given before the verdict shows, as the windows need it; one given
+    // later is recorded as such.
+    void annunciaGiudizio(const std::string &lettura) override
+    {
+        giudizi.push_back(visibile(Controllo::Text7) ? lettura + " (said after the verdict showed)"
+                                                     : lettura);
+    }
+    void daiFuoco(Controllo controllo) override { fuoco = controllo; }
+    bool conFuoco(Controllo controllo) const override { return fuoco == controllo && visibile(controllo); }
 
     bool visibile(Controllo c) const { return visibili.count(c) != 0; }
 
@@ -67,6 +80,8 @@ public:
     int pause = 0;
     std::vector<std::string> annunci; // every coin list the drill gave, in turn
     std::vector<std::string> letture; // every reading of the entry, in turn
+    std::vector<std::string> giudizi; // every verdict in words, in turn
+    std::optional<Controllo> fuoco;   // the control with the keyboard focus, if the drill gave it
 };
 
 using Serie = std::array<int, 8>;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "disposizione.h"
+#include "elenco.h"
 #include "fatti.h"
 #include "finestrafinta.h"
 #include "form1.h"
@@ -54,6 +55,12 @@ inline QList<QPushButton *> tastiera(const Form1 &f)
     for (const auto *voce : tasti)
         pulsanti << f.findChild<QPushButton *>(voce->nome);
     return pulsanti;
+}
+
+// A rectangle for a failure's message: "47x47+10+20".
+inline QString rettangolo(const QRect &r)
+{
+    return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
 }
 
 // The helpers that can fail return false and say why in the log; the test
@@ -179,6 +186,19 @@ inline QString immaginiSbagliate(const Form1 &f)
     return false;
 }
 
+// The window as the verdict leaves it, set through the window operations
+// the drill makes then, in the drill's order; reaching it by a game, and
+// when, is tst_esercizio's and tst_form1's. The drill's own state stays
+// where it was.
+inline void alGiudizio(Form1 &f, int esatte = 1)
+{
+    f.annunciaGiudizio(letturaGiudizio(esatte, 10));
+    f.scrivi(Controllo::Text7, std::string(giudizioPer(esatte)));
+    f.mostra(Controllo::Command13, true);
+    f.daiFuoco(Controllo::Command13);
+    f.mostra(Controllo::Text7, true);
+}
+
 // The window shown on screen, with its pause shortened unless asked (none
 // keeps the window's own), and its coins drawn from the clock unless given.
 // A test checks esposta before it relies on the window being on screen.
@@ -191,6 +211,8 @@ struct Aperta {
             f.impostaDurataPausa(*pausa);
         f.show();
         esposta = QTest::qWaitForWindowExposed(&f);
+        if (!esposta)
+            qWarning("the window was not exposed within 5 s");
     }
     Form1 f;
     bool esposta = false;

@@ -41,13 +41,13 @@ def elenchi():
     return [d for d in detti if elenco(d)]
 
 
-def trova(nodo, nome):
+def trova(nodo, nome, ruolo=pyatspi.ROLE_PUSH_BUTTON):
     if nodo is None:
         return None
-    if nodo.getRole() == pyatspi.ROLE_PUSH_BUTTON and nodo.name == nome:
+    if nodo.getRole() == ruolo and nodo.name == nome:
         return nodo
     for i in range(nodo.childCount):
-        trovato = trova(nodo.getChildAtIndex(i), nome)
+        trovato = trova(nodo.getChildAtIndex(i), nome, ruolo)
         if trovato:
             return trovato
     return None
@@ -83,6 +83,7 @@ def partita(programma):
         yield "the first coin list", lambda: elenchi()
         app = stato["app"]
         pulsanti = {}
+        campi = {}
 
         def premi(nome):
             if nome not in pulsanti:
@@ -91,11 +92,27 @@ def partita(programma):
                     raise RuntimeError("no button named " + nome)
             pulsanti[nome].queryAction().doAction(0)
 
-        def rispondi(testo):
-            for c in testo:
+        def testo(nome):
+            """The text a field shows, as a screen reader reads it."""
+            if nome not in campi:
+                campi[nome] = trova(app, nome, pyatspi.ROLE_TEXT)
+                if campi[nome] is None:
+                    raise RuntimeError("no field named " + nome)
+            t = campi[nome].queryText()
+            return t.getText(0, t.characterCount)
+
+        def mostra(atteso):
+            return ('the entry showing "%s"' % atteso, lambda: testo("Risposta") == atteso)
+
+        def rispondi(risposta):
+            for n, c in enumerate(risposta):
                 premi("Virgola (,)" if c == "," else c)
-                yield None
+                yield mostra(risposta[:n + 1])
             premi("Ok, conferma")
+
+        def dopoLaPausa(turno):
+            # The pause is over when the next turn's number shows.
+            return ("turn %d after the pause" % turno, lambda: testo("Turno") == str(turno))
 
         # Corrections are read back, once each, with what the entry holds;
         # typed digits are not (the screen reader echoes keys itself).
@@ -112,37 +129,32 @@ def partita(programma):
 
         prima = len(detti)
         tasti("1", "2")
-        for _ in range(3):
-            yield None
+        yield mostra("12")
         tasti("BackSpace")
         yield '"Risposta 1" after Backspace', lambda: letture(prima)
         tasti("Escape")
         yield '"Risposta vuota" after Escape', lambda: len(letture(prima)) >= 2
         premi("9")
-        yield None
+        yield mostra("9")
         premi("Cancella")
         yield '"Risposta vuota" after the correction key', lambda: len(letture(prima)) >= 3
-        for _ in range(3):
-            yield None
+
+        yield from rispondi("99")  # no set is worth 99 euro
+        yield '"ERRATO!!"', lambda: "ERRATO!!" in detti[prima:]
+        # Whatever typing would have had read back came before the feedback.
         attese = ["Risposta 1", "Risposta vuota", "Risposta vuota"]
         if letture(prima) != attese:
             raise RuntimeError("read back %s, not %s" % (letture(prima), attese))
-
-        prima = len(detti)
-        yield from rispondi("99")  # no set is worth 99 euro
-        yield '"ERRATO!!"', lambda: "ERRATO!!" in detti[prima:]
-        for _ in range(9):  # the pause of 1.5 s
-            yield None
+        yield dopoLaPausa(2)
         prima, elenco = len(detti), elenchi()[-1]
         yield from rispondi(importo(centesimi(elenco)))
         yield '"ESATTO!!"', lambda: "ESATTO!!" in detti[prima:]
         yield "the next coin list", lambda: any(d in elenchi() for d in detti[prima:] if d != "ESATTO!!")
-        for n in range(8):
-            for _ in range(9):
-                yield None
+        for turno in range(3, 11):
+            yield dopoLaPausa(turno)
             prima = len(detti)
             yield from rispondi("99")
-            yield '"ERRATO!!" %d' % (n + 2), lambda: "ERRATO!!" in detti[prima:]
+            yield '"ERRATO!!" %d' % (turno - 1), lambda: "ERRATO!!" in detti[prima:]
         yield "the verdict with its score", lambda: any(
             re.fullmatch(r"NON SUFFICIENTE, (nessuna|una|[0-9]+) esatt[ae] su 10", d) for d in detti[prima:])
         # The hidden expected amount must not leak through text events;
@@ -175,8 +187,7 @@ def main():
     pyatspi.Registry.registerEventListener(lambda evento: None, "object:property-change:accessible-name")
     pyatspi.Registry.registerEventListener(scritto, "object:text-changed:insert")
     passi = partita(sys.argv[1])
-    # One press every 200 ms, as a quick user's.
-    errore = segui(passi, detti, 200)
+    errore = segui(passi, detti)
     if errore:
         sys.exit("lettore: " + errore)
     print("lettore: ok")

@@ -116,7 +116,8 @@ private slots:
             {"Label1", "Calcola l'importo corrispondente alle seguenti soldelle"},
             {"Label2", "Esatte"},
             {"Label3", "Errate"},
-            {"Label4", "Soldelle 1.0"},
+            // The credit follows the version, which is stated in one place.
+            {"Label4", fatti::credito},
         };
         // Shown, these are spoken by a screen reader.
         const QStringList avvisi{"Text2", "Text7"};
@@ -164,7 +165,7 @@ private slots:
         QVERIFY(w.esposta);
         const auto nodi = albero(w.f);
         const auto trovato = nodi.find(nome);
-        QVERIFY(trovato != nodi.end());
+        QVERIFY2(trovato != nodi.end(), qPrintable(nome + QStringLiteral(" is not in the tree")));
         const auto *nodo = trovato->second;
         QCOMPARE(nodo->text(QAccessible::Name), accessibile);
         QCOMPARE(nodo->role(), QAccessible::Role(ruolo));
@@ -177,20 +178,20 @@ private slots:
 
     void nomiPerOgniControllo_data()
     {
-        QTest::addColumn<int>("risposte");
-        QTest::newRow("inizio") << 0;
-        QTest::newRow("giudizio") << 10;
+        QTest::addColumn<bool>("giudizio");
+        QTest::newRow("inizio") << false;
+        QTest::newRow("giudizio") << true;
     }
     void nomiPerOgniControllo()
     {
         // A control missing from the tree, or left with its designer name,
         // is lost to a screen reader, so the whole tree is walked rather
         // than a list of the controls known today.
-        QFETCH(int, risposte);
+        QFETCH(bool, giudizio);
         Aperta w;
         QVERIFY(w.esposta);
-        for (int i = 0; i < risposte; ++i)
-            QVERIFY(rispondi(w.f, QStringLiteral("9")));
+        if (giudizio)
+            alGiudizio(w.f);
         const auto nodi = albero(w.f);
         QStringList nelAlbero, figli;
         for (const auto &[nome, nodo] : nodi) {
@@ -244,9 +245,9 @@ private slots:
         Aperta w;
         QVERIFY(w.esposta);
         const auto nodi = albero(w.f);
-        QVERIFY(nodi.find(QStringLiteral("Text1")) == nodi.end());
+        QVERIFY2(nodi.find(QStringLiteral("Text1")) == nodi.end(), "Text1 is in the tree");
         auto *text1 = QAccessible::queryAccessibleInterface(w.f.findChild<QLineEdit *>("Text1"));
-        QVERIFY(text1);
+        QVERIFY2(text1, "Text1 has no accessible interface at all");
         QVERIFY(!text1->textInterface() && !text1->editableTextInterface() && !text1->valueInterface());
         for (const auto t : {QAccessible::Name, QAccessible::Value, QAccessible::Description})
             QVERIFY(text1->text(t).isEmpty());
@@ -271,16 +272,13 @@ private slots:
         };
         QCOMPARE(durante(QStringLiteral("99")), "ERRATO!!");
         QCOMPARE(durante(conVirgola(w.f)), "ESATTO!!");
-        w.f.impostaDurataPausa(std::chrono::milliseconds(1));
-        for (int i = 0; i < 7; ++i)
-            QVERIFY(rispondi(w.f, QStringLiteral("99")));
-        QVERIFY(rispondi(w.f, QStringLiteral("99")));
+        alGiudizio(w.f, 1);
         auto *giudizio = QAccessible::queryAccessibleInterface(w.f.findChild<QLineEdit *>("Text7"));
         QVERIFY(!giudizio->state().invisible);
         QCOMPARE(giudizio->role(), QAccessible::Notification);
         // Heard with its score, one right answer of ten; shown alone.
-        QCOMPARE(giudizio->text(QAccessible::Name), "NON SUFFICIENTE, una esatta su 10");
-        QCOMPARE(w.f.findChild<QLineEdit *>("Text7")->text(), "NON SUFFICIENTE");
+        QCOMPARE(giudizio->text(QAccessible::Name), QString::fromStdString(letturaGiudizio(1, 10)));
+        QCOMPARE(w.f.findChild<QLineEdit *>("Text7")->text(), QString::fromUtf8(giudizioPer(1)));
     }
 
     void moneteDette()
@@ -390,7 +388,7 @@ private slots:
                     QCOMPARE(nodo->text(QAccessible::Name), accessibile);
                     // Qt reads a label without a picture as text: a picture that
                     // failed to load shows here too.
-                    QVERIFY(immagine);
+                    QVERIFY2(immagine, qPrintable(nome + QStringLiteral(" is no picture")));
                     QCOMPARE(nodo->role(), QAccessible::Graphic);
                     if (!nodo->state().invisible)
                         offerte << nome;
@@ -407,28 +405,27 @@ private slots:
 
     void ordineTab_data()
     {
-        QTest::addColumn<int>("risposte");
+        QTest::addColumn<bool>("giudizio");
         QTest::addColumn<QStringList>("giro");
         const QStringList tastiera{"Command9",  "Command8", "Command7", "Command6",  "Command5",
                                    "Command4",  "Command3", "Command2", "Command11", "Command12",
                                    "Command14", "Command1", "Text4",    "Text5",     "Text6"};
-        QTest::newRow("partita") << 0 << tastiera + QStringList{"Command10"};
-        QTest::newRow("giudizio") << 10 << tastiera + QStringList{"Text7", "Command13", "Command10"};
+        QTest::newRow("partita") << false << tastiera + QStringList{"Command10"};
+        QTest::newRow("giudizio") << true << tastiera + QStringList{"Text7", "Command13", "Command10"};
     }
     void ordineTab()
     {
         // Hidden fields, the disabled display and, until the verdict, its
         // field and "Ancora" are passed over; the focus comes back to "9".
-        QFETCH(int, risposte);
+        QFETCH(bool, giudizio);
         QFETCH(QStringList, giro);
         Aperta w;
         QVERIFY(w.esposta);
         w.f.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w.f));
+        QVERIFY2(QTest::qWaitForWindowActive(&w.f), "the window did not become active");
         QCOMPARE(QApplication::focusWidget(), w.f.findChild<QWidget *>("Command10"));
-        if (risposte > 0) {
-            for (int i = 0; i < risposte; ++i)
-                QVERIFY(rispondi(w.f, QStringLiteral("9")));
+        if (giudizio) {
+            alGiudizio(w.f);
             // A click on "9" takes the focus there, as at the start.
             QTest::mouseClick(w.f.findChild<QPushButton *>("Command10"), Qt::LeftButton);
             QCOMPARE(QApplication::focusWidget(), w.f.findChild<QWidget *>("Command10"));

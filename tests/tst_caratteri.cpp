@@ -94,7 +94,7 @@ private slots:
                         ++confronti;
                     }
         }
-        QVERIFY(confronti > 500);
+        QVERIFY2(confronti > 500, qPrintable(QStringLiteral("only %1 sizes compared").arg(confronti)));
     }
 
     // The fitting itself searches: a display drawn for a wall-sized window,
@@ -129,7 +129,7 @@ private slots:
     {
         Aperta w;
         auto *display = w.f.findChild<QLineEdit *>("Text3");
-        QVERIFY(display);
+        QVERIFY2(display, "no entry display Text3");
         QTest::keyClick(&w.f, '8');
         const int piena = display->font().pixelSize();
         for (int i = 0; i < 500; ++i) {

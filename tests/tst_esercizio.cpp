@@ -1,5 +1,8 @@
-// The turn cycle and the judging of answers, driven through a recording fake
-// of the window.
+// The turn cycle, the judging of answers and what each key does, driven
+// through a recording fake of the window.
+#include "comandi.h"
+#include "disposizione.h"
+#include "elenco.h"
 #include "finestrafinta.h"
 
 #include <QtTest>
@@ -7,6 +10,7 @@
 using namespace soldelle;
 using namespace soldelle::prova;
 using C = Controllo;
+using N = tasti::Nome;
 
 namespace {
 
@@ -24,19 +28,27 @@ struct Banco {
         esercizio = std::make_unique<Esercizio>(finestra, std::move(separatore), std::move(fisso));
         esercizio->nuovoTurno();
     }
+    // A key press as a window hands it over.
+    Mossa premi(N nome, char32_t carattere = 0) { return soldelle::premi(*esercizio, {nome, carattere}); }
+    // Types on the keyboard, and answers with Enter.
     void batti(const std::string &tasti)
     {
         for (const char c : tasti)
-            esercizio->digita(c);
+            premi(N::altro, static_cast<unsigned char>(c));
     }
     void rispondi(const std::string &tasti)
     {
         batti(tasti);
-        esercizio->verifica();
+        premi(N::invio);
     }
     void rispondiGiusto() { rispondi(finestra.leggi(C::Text1)); }
     void rispondiSbagliato() { rispondi("99"); }
     std::string testo(C c) const { return finestra.leggi(c); }
+    // A click on the button of the layout's row of that name.
+    void clic(std::string_view nome)
+    {
+        esegui(*esercizio, disposizione::voci[disposizione::posizione(nome)]);
+    }
 
     FinestraFinta finestra;
     CasoFisso *caso = nullptr;
@@ -92,7 +104,7 @@ private slots:
         QCOMPARE(immaginiVisibili(banco.finestra).size(), std::size_t(16));
         banco.rispondiGiusto();
         QCOMPARE(banco.testo(C::Text1), "0");
-        QVERIFY(immaginiVisibili(banco.finestra).empty());
+        QCOMPARE(immaginiVisibili(banco.finestra).size(), std::size_t(0));
     }
 
     void tasti()
@@ -171,9 +183,7 @@ private slots:
         banco.rispondiGiusto();
         QCOMPARE(banco.finestra.annunci.size(), std::size_t(2));
         QCOMPARE(banco.finestra.annunci.back(), "Nessuna moneta");
-        for (int n = 0; n < 8; ++n)
-            banco.rispondiSbagliato();
-        banco.esercizio->ricomincia();
+        banco.clic("Command13");
         QCOMPARE(banco.finestra.annunci.size(), std::size_t(3));
     }
 
@@ -262,20 +272,6 @@ private slots:
         QCOMPARE(banco.caso->semine, std::size_t(2));
     }
 
-    void dieciErrate()
-    {
-        Banco banco;
-        for (int n = 0; n < 10; ++n)
-            banco.rispondiSbagliato();
-        QCOMPARE(banco.caso->semine, std::size_t(1));
-        QCOMPARE(banco.testo(C::Text6), "10");
-        QCOMPARE(banco.testo(C::Text4), "10");
-        QCOMPARE(banco.testo(C::Text7), "NON SUFFICIENTE");
-        QVERIFY(banco.finestra.visibile(C::Text7) && banco.finestra.visibile(C::Command13));
-        QCOMPARE(banco.testo(C::Text3), "");
-        QCOMPARE(banco.esercizio->risposta(), "");
-    }
-
     void giudizio_data()
     {
         QTest::addColumn<int>("esatte");
@@ -290,56 +286,176 @@ private slots:
     {
         QFETCH(int, esatte);
         QFETCH(QString, giudizio);
-        Banco banco;
-        for (int n = 0; n < 10; ++n) {
-            QVERIFY(!banco.finestra.visibile(C::Text7));
-            n < esatte ? banco.rispondiGiusto() : banco.rispondiSbagliato();
-        }
-        QCOMPARE(banco.esercizio->turno(), 11);
-        QCOMPARE(QString::fromStdString(banco.testo(C::Text7)), giudizio);
-        QVERIFY(banco.finestra.visibile(C::Command13));
+        QCOMPARE(QString::fromUtf8(giudizioPer(esatte)), giudizio);
     }
 
-    void giocoDopoIlGiudizio()
+    void partita()
     {
+        // One whole game by the keys, every rule on the way: a right answer
+        // draws a new set, a wrong one keeps it; the tenth answer brings the
+        // verdict, heard with its score before it shows, and "Ancora" with
+        // the focus; play goes on against the last set with no second
+        // verdict; "Ancora" starts afresh, keys typed at the verdict gone.
         Banco banco;
-        for (int n = 0; n < 10; ++n)
-            banco.rispondiSbagliato();
+        const int esatte = 6;
+        for (int n = 0; n < 10; ++n) {
+            const auto turno = std::to_string(n + 1);
+            QVERIFY2(banco.testo(C::Text4) == turno, banco.testo(C::Text4).c_str());
+            QVERIFY2(!banco.finestra.visibile(C::Text7) && !banco.finestra.visibile(C::Command13),
+                     turno.c_str());
+            QVERIFY2(!banco.finestra.fuoco, turno.c_str());
+            const auto serie = banco.testo(C::Text1);
+            const auto semine = banco.caso->semine;
+            const bool giusta = n % 2 == 0 || n == 9;
+            if (n == 0) {
+                // A slip taken back, and Enter on nothing, cost no turn.
+                banco.batti("37");
+                banco.premi(N::indietro);
+                banco.premi(N::esci);
+                banco.premi(N::invio);
+                QCOMPARE(banco.esercizio->turno(), 1);
+            }
+            giusta ? banco.rispondiGiusto() : banco.rispondiSbagliato();
+            QCOMPARE(banco.caso->semine, semine + (giusta && n < 9 ? 1 : 0));
+            if (!giusta)
+                QCOMPARE(banco.testo(C::Text1), serie);
+            QCOMPARE(banco.testo(C::Text3), "");
+        }
+        QCOMPARE(banco.esercizio->esatte(), esatte);
+        QCOMPARE(banco.testo(C::Text5), std::to_string(esatte));
+        QCOMPARE(banco.testo(C::Text6), std::to_string(10 - esatte));
+        QCOMPARE(banco.testo(C::Text4), "10");
+        QCOMPARE(banco.testo(C::Text7), std::string(giudizioPer(esatte)));
+        QVERIFY(banco.finestra.visibile(C::Text7) && banco.finestra.visibile(C::Command13));
+        QCOMPARE(banco.finestra.giudizi, std::vector{letturaGiudizio(esatte, 10)});
+        QVERIFY2(banco.finestra.fuoco == C::Command13, "the focus is not on \"Ancora\"");
+
+        // A typed answer is judged against the last set, even with the focus
+        // on "Ancora".
         const auto atteso = banco.testo(C::Text1);
-        banco.batti("1");
-        QCOMPARE(banco.testo(C::Text3), "1"); // a fresh entry
-        banco.esercizio->verifica();          // judged against the tenth set
+        banco.rispondiSbagliato();
+        QCOMPARE(banco.esercizio->errate(), 10 - esatte + 1);
         QCOMPARE(banco.testo(C::Text4), "12");
         QCOMPARE(banco.testo(C::Text1), atteso);
-        banco.rispondiGiusto();
-        QCOMPARE(banco.testo(C::Text4), "13");
-        QCOMPARE(banco.testo(C::Text5), "1");
-        QCOMPARE(banco.testo(C::Text7), "NON SUFFICIENTE"); // no second verdict
+        QCOMPARE(banco.testo(C::Text7), std::string(giudizioPer(esatte)));
+        QCOMPARE(banco.finestra.giudizi.size(), std::size_t(1));
         QVERIFY(banco.finestra.visibile(C::Text7) && banco.finestra.visibile(C::Command13));
-    }
 
-    void ancora()
-    {
-        Banco banco;
-        for (int n = 0; n < 10; ++n)
-            banco.rispondiGiusto();
-        QCOMPARE(banco.testo(C::Text7), "OTTIMO");
-        banco.batti("12"); // keys at the verdict
-        banco.esercizio->ricomincia();
+        const auto semine = banco.caso->semine;
+        banco.batti("12");
+        banco.clic("Command13");
         QCOMPARE(banco.esercizio->turno(), 1);
         QCOMPARE(banco.testo(C::Text4), "1");
         QCOMPARE(banco.testo(C::Text5), "0");
         QCOMPARE(banco.testo(C::Text6), "0");
-        QCOMPARE(banco.testo(C::Text3), ""); // the old keys are gone from the display too
+        QCOMPARE(banco.esercizio->esatte() + banco.esercizio->errate(), 0);
+        QCOMPARE(banco.testo(C::Text3), "");
         QCOMPARE(banco.esercizio->risposta(), "");
-        QCOMPARE(banco.caso->semine, std::size_t(11)); // ten sets played, and a new one for the new game
+        QCOMPARE(banco.caso->semine, semine + 1);
         QVERIFY(!banco.finestra.visibile(C::Text7) && !banco.finestra.visibile(C::Command13));
-        banco.esercizio->verifica(); // nothing stale left to judge
+        QVERIFY(!banco.finestra.visibile(C::Text2));
+        banco.premi(N::invio); // nothing stale left to judge
         QCOMPARE(banco.esercizio->turno(), 1);
+    }
 
-        for (int n = 0; n < 10; ++n)
-            n < 5 ? banco.rispondiGiusto() : banco.rispondiSbagliato();
-        QCOMPARE(banco.testo(C::Text7), "SCARSO");
+    // Each key of the game, after what the entry held: what it leaves there,
+    // whether it was judged, and which button shows pressed ("" for none).
+    // A key the drill does not take leaves all to the toolkit.
+    void tasto_data()
+    {
+        QTest::addColumn<QString>("prima");
+        QTest::addColumn<int>("nome");
+        QTest::addColumn<uint>("carattere");
+        QTest::addColumn<QString>("modificatore");
+        QTest::addColumn<bool>("presa");
+        QTest::addColumn<QString>("premuto");
+        QTest::addColumn<QString>("dopo");
+        QTest::addColumn<int>("giudicate");
+        const auto riga = [](const char *nome, const char *prima, N n, char32_t c, const char *premuto,
+                             const char *dopo, int giudicate = 0, bool presa = true, const char *mod = "") {
+            QTest::newRow(nome) << prima << int(n) << uint(c) << mod << presa << premuto << dopo << giudicate;
+        };
+        riga("cifra", "", N::altro, U'7', "Command8", "7");
+        riga("zero", "1", N::altro, U'0', "Command11", "10");
+        riga("cifra di un'altra scrittura", "", N::altro, U'\u0663', "Command4", "3");
+        riga("virgola", "2", N::altro, U',', "Command12", "2,");
+        riga("punto", "2", N::altro, U'.', "Command12", "2,");
+        riga("decimale del tastierino", "2", N::decimale, U'\u066B', "Command12", "2,");
+        riga("correzione", "12", N::indietro, 0, "Command14", "1");
+        riga("correzione su vuota", "", N::indietro, 0, "Command14", "");
+        riga("escape, che non ha un tasto", "12", N::esci, 0, "", "");
+        riga("invio", "99", N::invio, 0, "Command1", "", 1);
+        riga("invio su vuota", "", N::invio, 0, "Command1", "");
+        riga("lettera", "1", N::altro, U'a', "", "1", 0, false);
+        riga("spazio", "1", N::altro, U' ', "", "1", 0, false);
+        riga("nessun carattere", "1", N::altro, 0, "", "1", 0, false);
+        for (const char *mod : {"ctrl", "alt", "meta"}) {
+            riga(qPrintable(QStringLiteral("cifra con %1").arg(mod)), "1", N::altro, U'2', "", "1", 0, false,
+                 mod);
+            riga(qPrintable(QStringLiteral("invio con %1").arg(mod)), "99", N::invio, 0, "", "99", 0, false,
+                 mod);
+        }
+    }
+    void tasto()
+    {
+        QFETCH(QString, prima);
+        QFETCH(int, nome);
+        QFETCH(uint, carattere);
+        QFETCH(QString, modificatore);
+        QFETCH(bool, presa);
+        QFETCH(QString, premuto);
+        QFETCH(QString, dopo);
+        QFETCH(int, giudicate);
+        Banco banco;
+        banco.batti(prima.toStdString());
+        QCOMPARE(QString::fromStdString(banco.testo(C::Text3)), prima);
+        tasti::Pressione pressione{N(nome), char32_t(carattere)};
+        pressione.ctrl = modificatore == "ctrl";
+        pressione.alt = modificatore == "alt";
+        pressione.meta = modificatore == "meta";
+        const auto mossa = soldelle::premi(*banco.esercizio, pressione);
+        QCOMPARE(mossa.presa, presa);
+        QCOMPARE(QString::fromLatin1(mossa.premuto ? mossa.premuto->nome : ""), premuto);
+        QCOMPARE(QString::fromStdString(banco.testo(C::Text3)), dopo);
+        QCOMPARE(banco.esercizio->esatte() + banco.esercizio->errate(), giudicate);
+    }
+
+    // Enter stands for "Ancora" with the focus on it and nothing typed;
+    // else it is "Ok", and a typed answer is judged.
+    void invioSuAncora_data()
+    {
+        QTest::addColumn<bool>("suAncora");
+        QTest::addColumn<QString>("scritto");
+        QTest::addColumn<QString>("premuto");
+        QTest::addColumn<int>("giudicate");
+        QTest::newRow("su ancora") << true << ""
+                                   << "Command13" << 0;
+        QTest::newRow("su ancora con una risposta") << true << "99"
+                                                    << "Command1" << 2;
+        QTest::newRow("altrove") << false << ""
+                                 << "Command1" << 1;
+        QTest::newRow("altrove con una risposta") << false << "99"
+                                                  << "Command1" << 2;
+    }
+    void invioSuAncora()
+    {
+        QFETCH(bool, suAncora);
+        QFETCH(QString, scritto);
+        QFETCH(QString, premuto);
+        QFETCH(int, giudicate);
+        Banco banco;
+        banco.rispondiSbagliato();
+        banco.finestra.mostra(C::Command13, true);
+        if (suAncora)
+            banco.finestra.daiFuoco(C::Command13);
+        banco.batti(scritto.toStdString());
+        const auto mossa = banco.premi(N::invio);
+        QVERIFY(mossa.presa && mossa.premuto);
+        QCOMPARE(QString::fromLatin1(mossa.premuto->nome), premuto);
+        QCOMPARE(banco.esercizio->esatte() + banco.esercizio->errate(), giudicate);
+        // A new game, or the one going on.
+        QCOMPARE(banco.esercizio->turno(), giudicate == 0 ? 1 : giudicate + 1);
+        QCOMPARE(banco.finestra.visibile(C::Command13), giudicate != 0);
     }
 
     void okSenzaRisposta()
@@ -357,17 +473,26 @@ private slots:
     {
         // Everything the learner presses while the feedback shows comes back
         // into the drill from inside the pause, and is ignored.
+        // The keys are taken, so the toolkit does nothing else with them, and
+        // no button shows pressed: none did anything.
         Banco banco;
         std::string voce;
+        QStringList mosse;
         banco.finestra.durantePausa = [&] {
-            banco.esercizio->digita('7');
-            banco.esercizio->cancella();
-            banco.esercizio->svuota();
-            banco.esercizio->verifica();
-            banco.esercizio->ricomincia();
+            for (const auto &[nome, c] : {std::pair{N::altro, U'7'}, std::pair{N::indietro, U'\0'},
+                                          std::pair{N::esci, U'\0'}, std::pair{N::invio, U'\0'}}) {
+                const auto mossa = banco.premi(nome, c);
+                if (!mossa.presa || mossa.premuto)
+                    mosse << QStringLiteral("key %1 %2")
+                                 .arg(int(nome))
+                                 .arg(mossa.presa ? mossa.premuto->nome : "not taken");
+            }
+            for (const char *pulsante : {"Command8", "Command14", "Command1", "Command13"})
+                banco.clic(pulsante);
             voce = banco.testo(C::Text3);
         };
         banco.rispondi("3");
+        QVERIFY2(mosse.isEmpty(), qPrintable(mosse.join("; ")));
         QCOMPARE(voce, "3");
         QCOMPARE(banco.finestra.pause, 1);
         QCOMPARE(banco.esercizio->esatte(), 1);

@@ -1,7 +1,9 @@
 // The live window: clicks and taps on its real buttons, what its fields then
 // show, the feedback pause, and the layout a person sees at every scale.
+#include "elenco.h"
 #include "finestravera.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImageReader>
@@ -234,25 +236,35 @@ private slots:
         QCOMPARE(moneteVisibili(f), moneteAttese(f.esercizio()));
     }
 
-    void partitaEAncora()
+    void partita()
     {
+        // The one whole game in the window, its smoke; the rules on the way
+        // are tst_esercizio's. Clicks to the verdict, heard with its score,
+        // the focus on "Ancora", and Enter there for a new game.
         Aperta w;
         QVERIFY(w.esposta);
         const Form1 &f = w.f;
+        w.f.activateWindow();
+        QVERIFY2(QTest::qWaitForWindowActive(&w.f), "the window did not become active");
         for (int n = 0; n < 10; ++n) {
-            QVERIFY(!pulsante(f, "Command13")->isVisible());
+            QVERIFY2(!pulsante(f, "Command13")->isVisible(),
+                     qPrintable(QStringLiteral("answer %1").arg(n + 1)));
             QVERIFY(digita(f, n < 7 ? conVirgola(f) : QStringLiteral("9")));
             QVERIFY(conferma(f));
         }
-        QCOMPARE(testo(f, "Text7"), "DISCRETO");
+        QCOMPARE(testo(f, "Text7"), QString::fromUtf8(giudizioPer(7)));
         QVERIFY(campo(f, "Text7")->isVisible());
+        QCOMPARE(QAccessible::queryAccessibleInterface(campo(f, "Text7"))->text(QAccessible::Name),
+                 QString::fromStdString(letturaGiudizio(7, 10)));
         QCOMPARE(testo(f, "Text4"), "10");
-        QVERIFY(clic(f, "Command13"));
+        QCOMPARE(QApplication::focusWidget(), pulsante(f, "Command13"));
+        QTest::keyClick(w.f.windowHandle(), Qt::Key_Return);
         QCOMPARE(testo(f, "Text4"), "1");
         QCOMPARE(testo(f, "Text5"), "0");
         QCOMPARE(testo(f, "Text6"), "0");
         QVERIFY(!campo(f, "Text7")->isVisible());
         QVERIFY(!pulsante(f, "Command13")->isVisible());
+        QCOMPARE(moneteVisibili(f), moneteAttese(f.esercizio()));
     }
 
     void chiusaDuranteLaPausa()
@@ -291,7 +303,7 @@ private slots:
         const auto tasti = tastiera(f);
         QStringList etichette;
         for (qsizetype i = 0; i < tasti.size(); ++i) {
-            QVERIFY(tasti[i]);
+            QVERIFY2(tasti[i], qPrintable(QStringLiteral("no button for the key at %1 of the row").arg(i)));
             const auto g = tasti[i]->geometry();
             etichette << tasti[i]->text();
             QCOMPARE(g.top(), tasti[0]->geometry().top());
@@ -302,8 +314,10 @@ private slots:
         const auto riga = tasti[0]->geometry();
         const auto display = campo(f, "Text3")->geometry();
         const auto ok = pulsante(f, "Command1")->geometry();
-        QVERIFY(display.top() > riga.bottom() && ok.top() > display.top());
-        QVERIFY(ok.left() > display.left() && ok.right() < display.right());
+        const auto dove = QStringLiteral("keys %1, display %2, Ok %3")
+                              .arg(rettangolo(riga), rettangolo(display), rettangolo(ok));
+        QVERIFY2(display.top() > riga.bottom() && ok.top() > display.top(), qPrintable(dove));
+        QVERIFY2(ok.left() > display.left() && ok.right() < display.right(), qPrintable(dove));
 
         // Every coin ends above the keypad and inside the window.
         for (const auto *immagine : f.findChildren<QLabel *>(QRegularExpression("^Image"))) {
@@ -334,11 +348,12 @@ private slots:
                 ++sovrapposte;
                 QVERIFY2(posto(a.nome) > posto(b.nome), a.nome);
             }
-        QVERIFY(sovrapposte > 10);
+        QVERIFY2(sovrapposte > 10, qPrintable(QStringLiteral("only %1 overlapping pairs").arg(sovrapposte)));
         for (const auto &voce : d::voci)
             if (voce.tipo == d::pulsante || voce.tipo == d::campo)
                 for (const auto *sotto : w.f.findChildren<QLabel *>())
-                    QVERIFY(posto(voce.nome) > figli.indexOf(sotto));
+                    QVERIFY2(posto(voce.nome) > figli.indexOf(sotto),
+                             qPrintable(QStringLiteral("%1 under %2").arg(voce.nome, sotto->objectName())));
     }
 
     void testiCheCiStanno_data()
@@ -377,7 +392,7 @@ private slots:
         QVERIFY(w.esposta);
         w.f.resize(misuraA(scala));
         auto *controllo = w.f.findChild<QWidget *>(nome);
-        QVERIFY(controllo);
+        QVERIFY2(controllo, qPrintable(nome));
         // As the drill shows it; a control hidden through the resize is
         // fitted when it comes up.
         controllo->show();
@@ -503,7 +518,7 @@ private slots:
                 const QPixmap figura = w.f.findChild<QLabel *>(voce.nome)->pixmap();
                 QVERIFY2(figura.width() >= 94 && figura.height() >= 94, voce.nome);
                 QVERIFY2(figura.toImage() != QImage(voce.testo), voce.nome);
-                QVERIFY(figura.hasAlphaChannel());
+                QVERIFY2(figura.hasAlphaChannel(), voce.nome);
             }
     }
 

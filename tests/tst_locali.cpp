@@ -64,7 +64,7 @@ private slots:
             std::vector<Serie>{{1, 0, 1, 0, 0, 1, 1, 0}, {0, 1, 1, 0, 0, 0, 0, 0}}));
         QCOMPARE(testo(*f, "Text1"), "2" + QLocale().decimalPoint() + "57");
         f->show();
-        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        QVERIFY2(QTest::qWaitForWindowExposed(f.get()), "the window was not exposed");
 
         QCOMPARE(rispondi(*f, soldelle::prova::conVirgola(*f)), "ESATTO!!");
         QCOMPARE(testo(*f, "Text5"), "1");
@@ -83,7 +83,7 @@ private slots:
         Form1 f(std::make_unique<CasoFisso>(
             std::vector<Serie>{{1, 0, 1, 0, 0, 0, 0, 0}, {1, 1, 0, 0, 0, 0, 0, 0}}));
         f.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY2(QTest::qWaitForWindowExposed(&f), "the window was not exposed");
 
         QVERIFY2(importoLocale(testo(f, "Text1")), qPrintable(testo(f, "Text1")));
         QCOMPARE(rispondi(f, soldelle::prova::conVirgola(f)), "ESATTO!!");

@@ -177,10 +177,6 @@ private slots:
         banco.batti("3");
         banco.esercizio.verifica();
         banco.finestra.durantePausa = nullptr;
-        for (int n = 0; n < 9; ++n) {
-            banco.batti("99");
-            banco.esercizio.verifica();
-        }
         banco.esercizio.ricomincia();
         QVERIFY(banco.finestra.letture.empty());
     }

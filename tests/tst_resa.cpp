@@ -103,6 +103,9 @@ private slots:
         mostraMonete(a.f, monete);
         for (const auto c : {Controllo::Text1, Controllo::Text2, Controllo::Text7, Controllo::Command13})
             a.f.mostra(c, nascosti);
+        // "Ancora" with the focus, as the verdict shows it.
+        if (nascosti)
+            a.f.daiFuoco(Controllo::Command13);
         const QString diversa = diversaDa(a.f.grab().toImage(), QString::fromLatin1(QTest::currentDataTag()));
         QVERIFY2(diversa.isEmpty(), qPrintable(diversa));
     }

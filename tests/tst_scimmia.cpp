@@ -170,10 +170,10 @@ void TestScimmia::initTestCase()
     // Short enough for thousands of answers.
     f->impostaDurataPausa(1ms);
     f->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    QVERIFY2(QTest::qWaitForWindowExposed(f.get()), "the window was not exposed");
     // Key presses go to the focus, which only an active window has.
     f->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    QVERIFY2(QTest::qWaitForWindowActive(f.get()), "the window did not become active");
 
     for (auto *tasto : tastiera(*f))
         tasti.push_back(tasto);
@@ -184,10 +184,12 @@ void TestScimmia::initTestCase()
     pulsanti.push_back(ok);
     pulsanti.push_back(ancora);
     pulsanti.push_back(correzione);
-    for (auto *p : pulsanti)
-        QVERIFY(p);
-    for (int i = 1; i <= 7; ++i)
-        QVERIFY(text[i] = f->findChild<QLineEdit *>(QStringLiteral("Text%1").arg(i)));
+    for (std::size_t i = 0; i < pulsanti.size(); ++i)
+        QVERIFY2(pulsanti[i], qPrintable(QStringLiteral("button %1 of the monkey's list missing").arg(i)));
+    for (int i = 1; i <= 7; ++i) {
+        text[i] = f->findChild<QLineEdit *>(QStringLiteral("Text%1").arg(i));
+        QVERIFY2(text[i], qPrintable(QStringLiteral("no field Text%1").arg(i)));
+    }
     for (auto *w : f->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         if (!qobject_cast<QPushButton *>(w))
             altri.push_back(w);
@@ -232,7 +234,7 @@ void TestScimmia::clicCasuali()
     QVERIFY2(altrove >= 500, "too few clicks off the buttons");
     QVERIFY2(tastiPremuti >= 2000, "too few keys pressed");
 
-    QVERIFY(dopoRiscaldamento > 0 && allaFine > 0);
+    QVERIFY2(dopoRiscaldamento > 0 && allaFine > 0, "the memory in use could not be read");
     QVERIFY2(allaFine - dopoRiscaldamento <= crescitaTollerata,
              qPrintable(QStringLiteral("grew by %1 bytes").arg(allaFine - dopoRiscaldamento)));
 }

@@ -61,7 +61,8 @@ private slots:
             diversi.insert(testo);
         }
         QCOMPARE(diversi.size(), std::size_t(777));
-        QVERIFY(diversi.count("0") && diversi.count("7" + sep + "76"));
+        QVERIFY2(diversi.count("0") && diversi.count("7" + sep + "76"),
+                 "no set of nothing, or none of every coin twice");
     }
 
     void esempi_data()
@@ -90,7 +91,7 @@ private slots:
     {
         // A locale of its own, built here: a fresh system may have none with a comma.
         QTemporaryDir cartella;
-        QVERIFY(cartella.isValid());
+        QVERIFY2(cartella.isValid(), qPrintable(cartella.errorString()));
         const QString nome = QStringLiteral("it_IT.UTF-8");
         QProcess::execute(QStringLiteral("localedef"),
                           {"-i", "it_IT", "-f", "UTF-8", cartella.filePath(nome)});
@@ -135,7 +136,9 @@ private slots:
         for (int n = 0; n < estrazioni; ++n) {
             const auto pezzi = estrai(caso);
             for (int indice = 1; indice <= static_cast<int>(tagli.size()); ++indice) {
-                QVERIFY(pezzi[indice] >= 0 && pezzi[indice] <= 2);
+                QVERIFY2(
+                    pezzi[indice] >= 0 && pezzi[indice] <= 2,
+                    qPrintable(QStringLiteral("%1 coins of the coin at %2").arg(pezzi[indice]).arg(indice)));
                 ++quante[static_cast<std::size_t>(pezzi[indice])];
             }
         }

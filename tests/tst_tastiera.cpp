@@ -47,6 +47,8 @@ struct Attiva : Aperta {
     {
         f.activateWindow();
         attiva = esposta && QTest::qWaitForWindowActive(&f);
+        if (esposta && !attiva)
+            qWarning("the window did not become active within 5 s");
     }
     bool attiva = false;
 };
@@ -94,6 +96,8 @@ private slots:
         QTest::newRow("invio su vuota") << "" << Battuta{Qt::Key_Return, niente, "\r"} << "" << 0;
         QTest::newRow("lettera") << "1" << Battuta{Qt::Key_A, niente, "a"} << "1" << 0;
         QTest::newRow("ctrl e cifra") << "1" << Battuta{Qt::Key_2, Qt::ControlModifier, "2"} << "1" << 0;
+        QTest::newRow("alt e cifra") << "1" << Battuta{Qt::Key_2, Qt::AltModifier, "2"} << "1" << 0;
+        QTest::newRow("meta e cifra") << "1" << Battuta{Qt::Key_2, Qt::MetaModifier, "2"} << "1" << 0;
         // Space keeps its work: it presses the key with the focus, the "1"
         // just clicked.
         QTest::newRow("spazio") << "1" << Battuta{Qt::Key_Space, niente, " "} << "11" << 0;
@@ -171,46 +175,29 @@ private slots:
 
     void invioAlGiudizio_data()
     {
-        // After the verdict the focus is on "Ancora" (or moved on); what is
-        // typed there; whether Enter then started a new game or judged.
+        // "Ancora" on show as at the verdict, with the focus or not: Enter
+        // there starts a new game, elsewhere it is "Ok" (the rule itself is
+        // tst_esercizio's; this is the window telling where its focus is).
         QTest::addColumn<QString>("fuoco");
-        QTest::addColumn<QString>("scritto");
         QTest::addColumn<bool>("nuovaPartita");
-        QTest::addColumn<int>("giudicate");
-        QTest::newRow("su ancora") << ""
-                                   << "" << true << 0;
-        // Playing on by keyboard: the typed answer is judged, not lost.
-        QTest::newRow("su ancora con una risposta") << ""
-                                                    << "99" << false << 11;
-        QTest::newRow("su un tasto") << "Command6"
-                                     << "" << false << 10;
-        QTest::newRow("su un tasto con una risposta") << "Command6"
-                                                      << "99" << false << 11;
+        QTest::newRow("su ancora") << "Command13" << true;
+        QTest::newRow("su un tasto") << "Command6" << false;
     }
     void invioAlGiudizio()
     {
         QFETCH(QString, fuoco);
-        QFETCH(QString, scritto);
         QFETCH(bool, nuovaPartita);
-        QFETCH(int, giudicate);
         Attiva w;
-        for (int i = 0; i < 10; ++i) {
-            QVERIFY(digita(w.f, "99"));
-            premi(w.f, {Qt::Key_Return, {}, "\r"});
-            QVERIFY(finePausa(w.f));
-        }
-        auto *ancora = w.f.findChild<QPushButton *>("Command13");
-        QVERIFY(ancora->isVisible());
-        QCOMPARE(QApplication::focusWidget(), ancora);
-        if (!fuoco.isEmpty())
-            w.f.findChild<QWidget *>(fuoco)->setFocus();
-        for (const QChar c : scritto)
-            premi(w.f, {Qt::Key_0 + c.digitValue(), {}, QString(c)});
+        QVERIFY(w.attiva);
+        QVERIFY(digita(w.f, "99"));
         premi(w.f, {Qt::Key_Return, {}, "\r"});
         QVERIFY(finePausa(w.f));
-        QCOMPARE(w.f.esercizio().turno(), nuovaPartita ? 1 : 10 + 1 + int(giudicate > 10));
-        QCOMPARE(::giudicate(w.f), giudicate);
-        QCOMPARE(ancora->isVisible(), !nuovaPartita);
+        alGiudizio(w.f);
+        w.f.findChild<QWidget *>(fuoco)->setFocus();
+        premi(w.f, {Qt::Key_Return, {}, "\r"});
+        QCOMPARE(w.f.esercizio().turno(), nuovaPartita ? 1 : 2);
+        QCOMPARE(w.f.esercizio().errate(), nuovaPartita ? 0 : 1);
+        QCOMPARE(w.f.findChild<QPushButton *>("Command13")->isVisible(), !nuovaPartita);
     }
 
     void tastoMostratoPremuto()
@@ -300,16 +287,20 @@ private slots:
         QVERIFY(w.esposta);
         auto *tasto = correzione(w.f);
         const auto g = tasto->geometry();
-        QVERIFY(w.f.rect().contains(g));
         const auto display = w.f.findChild<QWidget *>("Text3")->geometry();
-        QVERIFY(g.left() > display.right() && g.left() - display.right() < 20);
-        QVERIFY(g.top() >= display.top() && g.bottom() <= display.bottom());
+        const auto dove = QStringLiteral("the key %1, the display %2, the window %3")
+                              .arg(rettangolo(g), rettangolo(display), rettangolo(w.f.rect()));
+        QVERIFY2(w.f.rect().contains(g), qPrintable(dove));
+        QVERIFY2(g.left() > display.right() && g.left() - display.right() < 20, qPrintable(dove));
+        QVERIFY2(g.top() >= display.top() && g.bottom() <= display.bottom(), qPrintable(dove));
         for (const auto &voce : d::voci)
             if (QLatin1String(voce.nome) != QLatin1String("Command14"))
                 QVERIFY2(!g.intersects(w.f.findChild<QWidget *>(voce.nome)->geometry()), voce.nome);
         QCOMPARE(tasto->text(), QString(QChar(0x2190)));
         QVERIFY(QRawFont::fromFont(tasto->font()).supportsCharacter(tasto->text().front()));
-        QVERIFY(QFontMetrics(tasto->font()).horizontalAdvance(tasto->text()) < g.width() - 4);
+        const int larga = QFontMetrics(tasto->font()).horizontalAdvance(tasto->text());
+        QVERIFY2(larga < g.width() - 4,
+                 qPrintable(QStringLiteral("the arrow %1 px wide on a key of %2").arg(larga).arg(g.width())));
     }
 };
 

@@ -159,20 +159,16 @@ private slots:
 
     void fuocoAlGiudizio()
     {
-        // The verdict brings the focus, and the ring, to "Ancora"; the new
-        // game it starts hides it, and the ring leaves with it.
+        // The focus the verdict gives "Ancora" brings the ring with it; the
+        // new game "Ancora" starts hides it, and the ring leaves with it.
         Aperta w;
         w.f.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w.f));
+        QVERIFY2(QTest::qWaitForWindowActive(&w.f), "the window did not become active");
         auto *ancora = w.f.findChild<QPushButton *>("Command13");
         auto *anello = w.f.findChild<QFocusFrame *>();
-        QVERIFY(anello);
-        for (int i = 0; i < 10; ++i) {
-            QCOMPARE(QApplication::focusWidget() == ancora, false);
-            QVERIFY(digita(w.f, QStringLiteral("9")));
-            QTest::mouseClick(w.f.findChild<QPushButton *>("Command1"), Qt::LeftButton);
-            QVERIFY(finePausa(w.f));
-        }
+        QVERIFY2(anello, "no focus ring");
+        QVERIFY(QApplication::focusWidget() != ancora);
+        alGiudizio(w.f);
         QVERIFY(ancora->isVisible());
         QCOMPARE(QApplication::focusWidget(), ancora);
         QCOMPARE(anello->widget(), ancora);
@@ -240,14 +236,14 @@ private slots:
             attese << misura;
             const QImage file(
                 QStringLiteral(SOLDELLE_ASSETS "/icons/hicolor/%1x%1/apps/soldelle.png").arg(lato));
-            QVERIFY(!file.isNull());
+            QVERIFY2(!file.isNull(), qPrintable(QStringLiteral("no icon of %1 px in assets").arg(lato)));
             QCOMPARE(icona.pixmap(misura).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
                      file.convertToFormat(QImage::Format_ARGB32_Premultiplied));
         }
         QCOMPARE(icona.availableSizes(), attese);
         QCOMPARE(QGuiApplication::desktopFileName(), QString::fromLatin1(fatti::idApplicazione));
-        QVERIFY(
-            QFileInfo::exists(QStringLiteral(SOLDELLE_PACKAGING "/%1.desktop").arg(fatti::idApplicazione)));
+        const auto voce = QStringLiteral(SOLDELLE_PACKAGING "/%1.desktop").arg(fatti::idApplicazione);
+        QVERIFY2(QFileInfo::exists(voce), qPrintable(voce + QStringLiteral(" is missing")));
     }
 
 private:

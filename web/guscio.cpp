@@ -1,47 +1,44 @@
-// Writes the page's HTML and CSS from the layout table: every control of the
-// table as an element placed and sized in proportion to the window, so the
-// whole layout, fonts included, grows with the browser window; the coin
-// pictures inlined once each. What the controls do is the page's code
-// (pagina.cpp), which emcc compiles to one JavaScript file holding its
-// WebAssembly; it goes into the page here.
+// Writes the page: its shell (soldelle.html) filled with what the layout
+// table gives (the controls, and their style from stile.cpp) beside the web
+// files' own style and code, and emcc's output as emcc wrote it; then its
+// policy, which allows the page's own scripts and styles by their hashes,
+// and nothing else. What the controls do is the page's code (pagina.cpp,
+// pagina.js, avvio.js); the look the table does not give is soldelle.css.
 //
-// guscio <page.html> <reference.html> <site folder> <sw.js> <emcc's .js>
+// guscio <shell.html> <style.css> <code.html> <guard.js> <file's head.html>
+//        <site's head.html> <emcc's .js> <emcc's .wasm in base64> <sw.js>
+//        <page.html> <reference.html> <site folder>
 //        <eight coin pictures in base64, 2 euro first>
 // The reference page has the same look and a fixed set of coins showing, and
 // no code: the floor the page's start-up is measured against. The site
 // folder gets the page as index.html, for a school's web server, and the
 // service worker that keeps it offline, with the version of that page.
 #include "disposizione.h"
+#include "stile.h"
 #include "tagli.h"
 
+#include <QByteArray>
+#include <QCryptographicHash>
+
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace d = soldelle::disposizione;
 
 namespace {
-
-// A text inside a JavaScript string in single quotes.
-std::string senzaVirgolette(std::string_view testo)
-{
-    std::string fuori;
-    for (const char c : testo) {
-        if (c == '\'' || c == '\\')
-            fuori += '\\';
-        fuori += c;
-    }
-    return fuori;
-}
 
 std::string html(std::string_view testo)
 {
@@ -57,24 +54,6 @@ std::string html(std::string_view testo)
     return fuori;
 }
 
-// A share of the window's width or height, as CSS percentages of the window.
-std::string quota(int twips, int intero)
-{
-    char testo[32];
-    std::snprintf(testo, sizeof testo, "%.4f%%", 100.0 * twips / intero);
-    return testo;
-}
-
-// Points at 96 dots per inch, as a share of the window's width: the font
-// grows with the window like everything else.
-std::string corpo(double punti)
-{
-    char testo[32];
-    std::snprintf(testo, sizeof testo, "%.4fcqw",
-                  punti * 96 / 72 * d::twipsPerPixel * 100 / d::larghezzaFinestra);
-    return testo;
-}
-
 // The coin a picture slot shows, by its place in the coin table.
 std::size_t posto(const d::Voce &v)
 {
@@ -88,20 +67,6 @@ bool nellaPagina(const d::Voce &v)
 {
     return std::string_view(v.nome) != soldelle::nome(soldelle::Controllo::Text1);
 }
-
-// What the learner reads where the game cannot start: in a browser with
-// JavaScript off, with no WebAssembly (switched off by a school's policy, or
-// on an iPad in Lockdown Mode), or when the code fails to start.
-constexpr const char *senzaScript =
-    "Soldelle non può partire: in questo browser JavaScript è disattivato. Per giocare serve JavaScript: "
-    "chiedi a chi gestisce questo computer di attivarlo, oppure apri la pagina con un altro browser.";
-constexpr const char *senzaWasm =
-    "Soldelle non può partire: questo browser non permette WebAssembly, che serve al gioco. Su iPad e "
-    "iPhone lo spegne la Modalità di isolamento; altrove chiedi a chi gestisce questo computer, oppure "
-    "apri la pagina con un browser aggiornato (Firefox, Chrome, Edge o Safari).";
-constexpr const char *nonParte =
-    "Soldelle non è riuscito a partire in questo browser. Prova a ricaricare la pagina; se non basta, "
-    "aprila con un browser aggiornato (Firefox, Chrome, Edge o Safari).";
 
 // The task, which the page reads first and has for its heading.
 constexpr std::string_view consegna = "Label1";
@@ -128,163 +93,25 @@ std::vector<const d::Voce *> ordine()
     return elenco;
 }
 
-std::string cq(double twips, int intero, const char *unita)
+// The controls the page describes, each by an element of the shell named
+// "descrizione" and its own name: the turn with its set's coins in words,
+// "Ancora" with the verdict and its score (pagina.js writes them).
+constexpr std::array descritti = {"Text4", "Command13"};
+
+std::string descritto(const std::string &id)
 {
-    char testo[32];
-    std::snprintf(testo, sizeof testo, "%.4f%s", 100.0 * twips / intero, unita);
-    return testo;
+    for (const char *d : descritti)
+        if (id == d)
+            return " aria-describedby=\"descrizione" + id + '"';
+    return "";
 }
 
-// Upright, a pixel of the arrangement's window as the page's window grows:
-// as far as its width grows, or a share of its height, whichever is less,
-// and never below a pixel. What the height gives beyond it goes to the
-// heap's area, so a tablet's coins fill its width where a phone's keys grow.
-constexpr double quotaAltezza = 0.88;
-std::string pixelVerticale()
-{
-    char testo[64];
-    std::snprintf(testo, sizeof testo, "max(1px,min(%.5fcqw,%.5fcqh))",
-                  100.0 * d::twipsPerPixel / d::larghezzaVerticale,
-                  100.0 * quotaAltezza * d::twipsPerPixel / d::altezzaVerticale);
-    return testo;
-}
-
-// A length of the arrangement's window in twips, upright.
-std::string lungo(int twips)
-{
-    std::ostringstream testo;
-    testo << "calc(" << pixelVerticale() << " * " << static_cast<double>(twips) / d::twipsPerPixel << ')';
-    return testo.str();
-}
-
-// Upright: each control where verticale puts it, its width a share of the
-// window's, its height and font in pixels of the arrangement; the rows above
-// the heap from the window's top, those below from its bottom, the heap's
-// area between them. The coins keep the heap's shape, scaled as far as the
-// area allows on both sides and centred in it.
-std::string stileVerticale()
-{
-    const d::Posto &area = d::verticale[d::postoVerticale(d::mucchio)];
-    const std::string u = pixelVerticale();
-    std::ostringstream css;
-    css << "@media (orientation:portrait){\n#Form1{width:max(" << d::pixel(d::larghezzaVerticale)
-        << "px,100%);height:max(" << d::pixel(d::altezzaVerticale) << "px,100vh);aspect-ratio:auto}\n"
-        << "@supports (height:100dvh){#Form1{height:max(" << d::pixel(d::altezzaVerticale)
-        << "px,100dvh)}}\n"
-        // Labels in the middle of their row's height, next to their fields.
-        << ".etichetta{display:flex;align-items:center}\nh1.centrato{justify-content:center}\n";
-    for (const auto &p : d::verticale) {
-        if (p.nome == d::mucchio)
-            continue;
-        const d::Voce &v = *d::voce(p.nome);
-        const bool sotto = p.alto >= area.alto + area.altezza;
-        const std::string alto =
-            sotto ? "calc(100cqh - " + lungo(d::altezzaVerticale - p.alto) + ")" : lungo(p.alto);
-        const double punti = p.punti > 0 ? p.punti : v.carattere.punti;
-        css << '#' << p.nome << "{left:" << cq(p.sinistra, d::larghezzaVerticale, "cqw") << ";top:" << alto
-            << ";width:" << cq(p.larghezza, d::larghezzaVerticale, "cqw") << ";height:" << lungo(p.altezza)
-            << ";font-size:calc(" << u << " * " << punti * 96 / 72 << ')';
-        if (p.opzioni & d::centrato)
-            css << ";text-align:center;justify-content:center";
-        if (p.opzioni & d::aDestra)
-            css << ";text-align:right;justify-content:flex-end";
-        css << "}\n";
-    }
-    const d::Riquadro mucchio = d::riquadroMonete();
-    const std::string altezzaArea = "(100cqh - " + lungo(d::altezzaVerticale - area.altezza) + ")";
-    // One twip of the heap, as long as the area allows on both sides.
-    std::ostringstream unita;
-    unita << "min("
-          << cq(static_cast<double>(area.larghezza) / mucchio.larghezza, d::larghezzaVerticale, "cqw") << ", "
-          << altezzaArea << " / " << mucchio.altezza << ')';
-    const std::string k = unita.str();
-    const double centroX = area.sinistra + area.larghezza / 2.0;
-    for (const auto &v : d::voci) {
-        if (v.tipo != d::immagine)
-            continue;
-        const double dx = v.sinistra - mucchio.sinistra - mucchio.larghezza / 2.0;
-        const double dy = v.alto - mucchio.alto - mucchio.altezza / 2.0;
-        css << '#' << v.nome << "{left:calc(" << cq(centroX, d::larghezzaVerticale, "cqw") << " + " << k
-            << " * " << dx << ");top:calc(" << lungo(area.alto) << " + " << altezzaArea << " / 2 + " << k
-            << " * " << dy << ");width:calc(" << k << " * " << v.larghezza << ");height:calc(" << k << " * "
-            << v.altezza << ")}\n";
-    }
-    css << "}\n";
-    return css.str();
-}
-
-std::string stile(const std::vector<std::string> &figure)
-{
-    std::ostringstream css;
-    // The layout fills the window as far as it can and never goes below its
-    // design size: zoomed in, the browser scrolls it.
-    css << R"(html{height:100%;background:#efefef}
-body{margin:0;min-height:100%;display:grid}
-main{display:grid}
-#Form1{margin:auto;position:relative;width:max()"
-        << d::pixel(d::larghezzaFinestra) << "px,min(100vw,calc(100vh*" << d::larghezzaFinestra << '/'
-        << d::altezzaFinestra << R"()));aspect-ratio:)" << d::larghezzaFinestra << '/' << d::altezzaFinestra
-        << R"(;container-type:size;
-font-family:"MS Sans Serif","Microsoft Sans Serif","Liberation Sans",Arial,sans-serif;color:#000;
--webkit-user-select:none;user-select:none;touch-action:manipulation}
-#Form1>*{position:absolute;box-sizing:border-box;margin:0;padding:0;font-family:inherit;color:inherit}
-#Form1>[hidden],#Form1[hidden]{display:none}
-button{background:#fbfbfb;border:1px solid #b4b4b4;border-radius:.25em;cursor:pointer;touch-action:none}
-button:active,button.premuto{background:#d9d9d9}
-:focus-visible{outline:2px solid #3584e4;outline-offset:1px}
-input{background:#fff;border:1px solid #b4b4b4;border-radius:.15em;text-align:left}
-input:disabled{color:#000;-webkit-text-fill-color:#000;opacity:1}
-.centrato{text-align:center}
-.senzaBordo{border:none}
-.sfondoBarre{background:#d9d9d9}
-.etichetta{white-space:nowrap;line-height:1.15}
-h1.etichetta{white-space:normal;text-wrap:balance}
-.moneta{background-size:100% 100%;background-repeat:no-repeat}
-.muto{position:absolute;width:1px;height:1px;overflow:hidden;clip-path:inset(50%);white-space:nowrap}
-.guasto{max-width:36em;margin:auto;padding:1em;font:1.25em/1.4 "Liberation Sans",Arial,sans-serif;color:#000}
-)";
-    for (std::size_t k = 0; k < figure.size(); ++k)
-        css << ".m" << k << "{background-image:url(data:image/webp;base64," << figure[k] << ")}\n";
-    // Earlier rows lie on top; fields and buttons lie above every picture
-    // and label.
-    int z = 0;
-    for (auto it = d::voci.rbegin(); it != d::voci.rend(); ++it) {
-        const auto &v = *it;
-        ++z;
-        if (!nellaPagina(v))
-            continue;
-        const bool sopra = v.tipo == d::pulsante || v.tipo == d::campo;
-        css << '#' << v.nome << "{left:" << quota(v.sinistra, d::larghezzaFinestra)
-            << ";top:" << quota(v.alto, d::altezzaFinestra)
-            << ";width:" << quota(v.larghezza, d::larghezzaFinestra)
-            << ";height:" << quota(v.altezza, d::altezzaFinestra) << ";z-index:" << (sopra ? 100 : 0) + z;
-        if (v.tipo != d::immagine) {
-            css << ";font-size:" << corpo(v.carattere.punti)
-                << ";font-weight:" << (v.carattere.stile & d::grassetto ? "bold" : "normal");
-            if (v.carattere.stile & d::corsivo)
-                css << ";font-style:italic";
-        }
-        css << "}\n";
-    }
-    css << stileVerticale();
-    return css.str();
-}
-
-// mostrate: the coin slots the reference page shows, with turn 1 written; on
-// the real page every slot is hidden and every field empty until the drill
-// draws the first set.
-std::string corpoPagina(const std::set<std::string> &mostrate)
+// The table's controls as elements. mostrate: the coin slots the reference
+// page shows, with turn 1 written; on the real page every slot is hidden and
+// every field empty until the drill draws the first set.
+std::string controlli(const std::set<std::string> &mostrate)
 {
     std::ostringstream h;
-    // In place of the game when it cannot start: what the browser lacks.
-    h << "<div id=\"guasto\" class=\"guasto\" role=\"alert\" hidden></div>\n"
-      << "<noscript><p class=\"guasto\">" << html(senzaScript)
-      << "</p></noscript>\n"
-      // The drill's area is a toolbar: a screen reader in its browse mode
-      // (Orca's, by default) passes every key to a toolbar's buttons and
-      // fields, so digits, "," and Enter reach the drill with no mode switch,
-      // and Tab walks the same stops as in the desktop window.
-      << "<main>\n<div id=\"Form1\" role=\"toolbar\" aria-label=\"Soldelle\">\n";
     for (const auto *v : ordine()) {
         const std::string id = v->nome;
         bool nascosto = v->opzioni & d::nascosto;
@@ -301,13 +128,13 @@ std::string corpoPagina(const std::set<std::string> &mostrate)
         switch (v->tipo) {
         case d::pulsante:
             h << "<button type=\"button\" id=\"" << id << "\" aria-label=\"" << html(v->accessibile) << '"'
-              << (id == d::focusIniziale ? " autofocus" : "") << attr << '>' << html(v->testo)
-              << "</button>\n";
+              << descritto(id) << (id == d::focusIniziale ? " autofocus" : "") << attr << '>'
+              << html(v->testo) << "</button>\n";
             break;
         case d::campo:
             // A display the learner cannot edit: the drill writes it.
             h << "<input type=\"text\" id=\"" << id << "\" class=\"" << classi.substr(classi.empty() ? 0 : 1)
-              << "\" aria-label=\"" << html(v->accessibile) << '"'
+              << "\" aria-label=\"" << html(v->accessibile) << '"' << descritto(id)
               << (v->opzioni & d::disabilitato ? " disabled" : " readonly") << " autocomplete=\"off\""
               << attr;
             if (!mostrate.empty() && id == soldelle::nome(soldelle::Controllo::Text4))
@@ -316,9 +143,15 @@ std::string corpoPagina(const std::set<std::string> &mostrate)
             break;
         case d::etichetta: {
             // The task is the page's heading, which a screen reader jumps to.
-            const char *tag = id == consegna ? "h1" : "div";
-            h << '<' << tag << " id=\"" << id << "\" class=\"etichetta" << classi << '"' << attr << '>'
-              << html(v->testo) << "</" << tag << ">\n";
+            // A count's label is its field's.
+            const auto didascalia = std::find_if(d::didascalie.begin(), d::didascalie.end(),
+                                                 [&](const auto &k) { return id == k.etichetta; });
+            const bool etichettaDi = didascalia != d::didascalie.end();
+            const char *tag = id == consegna ? "h1" : etichettaDi ? "label" : "div";
+            h << '<' << tag << " id=\"" << id << "\" class=\"etichetta" << classi << '"';
+            if (etichettaDi)
+                h << " for=\"" << didascalia->campo << '"';
+            h << attr << '>' << html(v->testo) << "</" << tag << ">\n";
             break;
         }
         case d::immagine:
@@ -327,122 +160,81 @@ std::string corpoPagina(const std::set<std::string> &mostrate)
             break;
         }
     }
-    // Spoken, never seen: the feedback at once, the coins of a new set and
-    // the entry read back when the reader is free. Two regions of each kind,
-    // used in turn (see pagina.cpp).
-    for (const char *n : {"1", "2"})
-        h << "<div id=\"avviso" << n
-          << "\" class=\"muto\" aria-live=\"assertive\" aria-atomic=\"true\"></div>\n";
-    for (const char *n : {"1", "2"})
-        h << "<div id=\"annuncio" << n
-          << "\" class=\"muto\" aria-live=\"polite\" aria-atomic=\"true\"></div>\n";
-    h << "</div>\n</main>\n";
     return h.str();
 }
 
-// Before any other code: the message in place of the game when the code
-// cannot start.
-std::string guardia()
+// A web file's text with each @NAME@ in it replaced by its value: every
+// name given appears exactly once, and no other. A value is not read again.
+std::string riempi(std::string_view modello, const std::map<std::string, std::string> &valori)
 {
-    return std::string(R"(<script>
-function guasto(testo) {
-    const avviso = document.getElementById('guasto');
-    if (!avviso.hidden)
-        return;
-    avviso.textContent = testo;
-    avviso.hidden = false;
-    document.getElementById('Form1').hidden = true;
-}
-// Until the drill has written its first turn, any error is a start that failed.
-function inAvvio(e) {
-    if (document.getElementById('Text4').value === '') {
-        console.error('Soldelle did not start:', e.error || e.reason || e.message);
-        guasto(")") +
-           senzaVirgolette(nonParte) + R"(");
+    std::string fuori;
+    std::set<std::string> visti;
+    std::size_t da = 0;
+    for (;;) {
+        const auto inizio = modello.find('@', da);
+        const auto fine = inizio == modello.npos ? modello.npos : modello.find('@', inizio + 1);
+        if (fine == modello.npos)
+            break;
+        const std::string nome(modello.substr(inizio + 1, fine - inizio - 1));
+        if (nome.empty() ||
+            !std::all_of(nome.begin(), nome.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
+            fuori += modello.substr(da, fine - da);
+            da = fine;
+            continue;
+        }
+        const auto valore = valori.find(nome);
+        if (valore == valori.end() || !visti.insert(nome).second)
+            throw std::runtime_error("@" + nome + "@ is not a place to fill, or comes twice");
+        fuori += modello.substr(da, inizio - da);
+        fuori += valore->second;
+        da = fine + 1;
     }
-}
-addEventListener('error', inAvvio);
-addEventListener('unhandledrejection', inAvvio);
-if (typeof WebAssembly !== 'object')
-    guasto(")" +
-           senzaVirgolette(senzaWasm) + R"(");
-</script>
-)";
+    fuori += modello.substr(da);
+    if (visti.size() != valori.size())
+        throw std::runtime_error("a place to fill is missing from a web file");
+    return fuori;
 }
 
-// Before emcc's code (its minimal runtime, which holds the WebAssembly as
-// base64 and decodes it into Module.wasm): the WebAssembly compiled at once
-// when emcc's code asks for it, so main runs before the document is parsed
-// and the first frame has its coins; a browser that will not compile on its
-// main thread compiles in the background. The browser's own base64 decoder,
-// where it has one, decodes in place of emcc's loop, which runs before any
-// of it is optimised and costs the first frame several milliseconds.
-constexpr const char *avvio = R"(<script>
-function decodifica(testo) {
-    return Uint8Array.fromBase64 ? Uint8Array.fromBase64(testo) : base64Decode(testo);
-}
-function istanzia(codice, imports) {
-    let modulo;
-    try {
-        modulo = new WebAssembly.Module(codice);
-    } catch (e) {
-        return WebAssembly.instantiate(codice, imports);
+// Where the policy lists the hashes, until they are known.
+constexpr const char *segnoScript = "@@hashes of the scripts@@";
+constexpr const char *segnoStili = "@@hashes of the styles@@";
+
+// The hashes, as a policy lists them, of the text of every element tag of
+// the page: its inline scripts or styles. A script with a type of its own is
+// a data block, which no browser runs.
+std::string hashes(std::string_view pagina, std::string_view tag)
+{
+    std::string elenco;
+    const std::string apre = "<" + std::string(tag), chiude = "</" + std::string(tag) + ">";
+    for (auto dove = pagina.find(apre); dove != pagina.npos; dove = pagina.find(apre, dove)) {
+        const auto testo = pagina.find('>', dove) + 1;
+        const auto fine = pagina.find(chiude, testo);
+        if (testo == 0 || fine == pagina.npos)
+            throw std::runtime_error("a <" + std::string(tag) + "> of the page does not end");
+        const auto attributi = pagina.substr(dove, testo - dove);
+        if (attributi.find(" type=") == attributi.npos) {
+            const auto contenuto = pagina.substr(testo, fine - testo);
+            const auto h = QCryptographicHash::hash(
+                QByteArrayView(contenuto.data(), qsizetype(contenuto.size())), QCryptographicHash::Sha256);
+            elenco += (elenco.empty() ? "'sha256-" : " 'sha256-") + h.toBase64().toStdString() + "'";
+        }
+        dove = fine + chiude.size();
     }
-    const risultato = { instance: new WebAssembly.Instance(modulo, imports), module: modulo };
-    return { then: poi => poi(risultato) };
-}
-var Module = {};
-</script>
-)";
-
-// Where emcc's code makes the one call to chiamata, the call to invece.
-void sostituisci(std::string &js, std::string_view chiamata, std::string_view invece)
-{
-    const auto dove = js.find(chiamata);
-    if (dove == std::string::npos || js.find(chiamata, dove + 1) != std::string::npos)
-        throw std::runtime_error("emcc's code does not call " + std::string(chiamata) + " exactly once");
-    js.replace(dove, chiamata.size(), invece);
+    return elenco;
 }
 
-// The page's code: emcc's JavaScript, whose one call to
-// WebAssembly.instantiate goes to istanzia, and whose one decoding of its
-// WebAssembly to decodifica.
-std::string codicePagina(std::string js)
+// The page's policy in place: its scripts and styles by their hashes, where
+// the shell's fill left the marks of each list.
+std::string conPolitica(std::string pagina)
 {
-    if (js.find("</script") != std::string::npos)
-        throw std::runtime_error("emcc's code holds </script");
-    sostituisci(js, "WebAssembly.instantiate(", "istanzia(");
-    sostituisci(js, "Module[\"wasm\"]=base64Decode(", "Module[\"wasm\"]=decodifica(");
-    return guardia() + avvio + "<script>\n" + js + "\n</script>\n";
-}
-
-// sito: the page as index.html of the folder for a school's web server,
-// with the manifest, the icons and the service worker beside it, which it
-// registers once it has loaded. The single file fetches nothing at all.
-std::string pagina(const std::string &css, const std::string &corpo, const std::string &codice,
-                   bool sito = false)
-{
-    std::string testa =
-        sito ? "<link rel=\"manifest\" href=\"manifest.webmanifest\">\n"
-               "<link rel=\"icon\" href=\"icona-192.png\">\n"
-               "<link rel=\"apple-touch-icon\" href=\"icona-192.png\">\n"
-               "<meta name=\"theme-color\" content=\"#efefef\">\n"
-               "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
-               "img-src 'self' data:; style-src 'unsafe-inline'; script-src 'unsafe-inline' "
-               "'unsafe-eval'; connect-src 'self' data:; manifest-src 'self'; worker-src 'self'\">\n"
-             : "<link rel=\"icon\" href=\"data:,\">\n"
-               "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
-               "img-src data:; style-src 'unsafe-inline'; script-src 'unsafe-inline' "
-               "'unsafe-eval'; connect-src data:\">\n";
-    const std::string registra =
-        sito ? "<script>\nif ('serviceWorker' in navigator)\n    addEventListener('load', () => "
-               "navigator.serviceWorker.register('sw.js'));\n</script>\n"
-             : "";
-    return "<!doctype html>\n<html lang=\"it\">\n<head>\n<meta charset=\"utf-8\">\n"
-           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n" +
-           testa +
-           "<title>Soldelle</title>\n<noscript><style>#Form1{display:none}</style></noscript>\n<style>\n" +
-           css + "</style>\n</head>\n<body>\n" + corpo + codice + registra + "</body>\n</html>\n";
+    for (const auto &[segno, tag] : {std::pair{std::string_view(segnoScript), "script"},
+                                     std::pair{std::string_view(segnoStili), "style"}}) {
+        const auto dove = pagina.find(segno);
+        if (dove == pagina.npos || pagina.find(segno, dove + 1) != pagina.npos)
+            throw std::runtime_error("the page's policy has no single place for its hashes");
+        pagina.replace(dove, segno.size(), hashes(pagina, tag));
+    }
+    return pagina;
 }
 
 // A version of the site's page for its service worker: FNV-1a of the page.
@@ -456,44 +248,66 @@ std::string versione(const std::string &testo)
     return esadecimale;
 }
 
+std::string leggi(const char *nome)
+{
+    std::ifstream f(nome, std::ios::binary);
+    if (!f)
+        throw std::runtime_error(std::string("cannot read ") + nome);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+void scrivi(const std::string &nome, const std::string &testo)
+{
+    std::ofstream f(nome, std::ios::binary);
+    if (!(f << testo))
+        throw std::runtime_error("cannot write " + nome);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    constexpr int prima = 5; // the first input file
-    if (argc != prima + 1 + static_cast<int>(soldelle::tagli.size())) {
-        std::cerr << "usage: guscio page.html reference.html site-folder sw.js code.js <a coin's picture in "
+    constexpr int figure = 13; // the first coin picture
+    if (argc != figure + static_cast<int>(soldelle::tagli.size())) {
+        std::cerr << "usage: guscio shell.html style.css code.html guard.js file-head.html site-head.html "
+                     "code.js code.wasm.b64 sw.js page.html reference.html site-folder <a coin's picture in "
                      "base64 for each coin, 2 euro first>\n";
         return 2;
     }
-    std::vector<std::string> file;
-    for (int i = prima - 1; i < argc; ++i) {
-        std::ifstream f(argv[i], std::ios::binary);
-        if (!f) {
-            std::cerr << "guscio: cannot read " << argv[i] << '\n';
-            return 1;
-        }
-        file.emplace_back(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    }
-    const std::string sito = argv[3];
-    std::string lavoratore = file[0];
-    const std::vector<std::string> figure(file.begin() + 2, file.end());
     try {
-        const auto css = stile(figure);
-        const auto codice = codicePagina(file[1]);
-        std::ofstream(argv[1], std::ios::binary) << pagina(css, corpoPagina({}), codice);
+        const std::string guscio = leggi(argv[1]);
+        for (const char *id : descritti)
+            if (guscio.find("id=\"descrizione" + std::string(id) + '"') == guscio.npos)
+                throw std::runtime_error("the shell has no description for " + std::string(id));
+        std::vector<std::string> monete;
+        for (int i = figure; i < argc; ++i)
+            monete.push_back(leggi(argv[i]));
+        const std::string stile = leggi(argv[2]) + soldelle::pagina::stile(monete);
+        const std::string emcc = leggi(argv[7]);
+        if (emcc.find("</script") != std::string::npos)
+            throw std::runtime_error("emcc's code holds </script");
+        const std::string codice =
+            riempi(leggi(argv[3]), {{"GUARDIA", leggi(argv[4])}, {"WASM", leggi(argv[8])}, {"EMCC", emcc}});
+        // The policy's hashes are filled last, over the page as it is.
+        const auto pagina = [&](const std::string &testa, const std::string &corpo,
+                                const std::string &codice) {
+            return conPolitica(riempi(guscio, {{"TESTA", testa},
+                                               {"STILE", stile},
+                                               {"CONTROLLI", corpo},
+                                               {"CODICE", codice},
+                                               {"SCRIPT", segnoScript},
+                                               {"STILI", segnoStili}}));
+        };
+        const std::string file = leggi(argv[5]);
+        scrivi(argv[10], pagina(file, controlli({}), codice));
         // The set of the desktop window's picture in the README: 2 + 1 euro,
         // 1 cent, two of 10 cent.
         const std::set<std::string> esempio = {"Image9", "Image11", "Image23", "Image17", "Image18"};
-        std::ofstream(argv[2], std::ios::binary) << pagina(css, corpoPagina(esempio), "");
-        const auto indice = pagina(css, corpoPagina({}), codice, true);
-        std::ofstream(sito + "/index.html", std::ios::binary) << indice;
-        constexpr std::string_view segnaposto = "@VERSIONE@";
-        const auto dove = lavoratore.find(segnaposto);
-        if (dove == std::string::npos)
-            throw std::runtime_error("the service worker has no " + std::string(segnaposto));
-        lavoratore.replace(dove, segnaposto.size(), versione(indice));
-        std::ofstream(sito + "/sw.js", std::ios::binary) << lavoratore;
+        scrivi(argv[11], pagina(file, controlli(esempio), ""));
+        const std::string sito = argv[12];
+        const auto indice = pagina(leggi(argv[6]), controlli({}), codice);
+        scrivi(sito + "/index.html", indice);
+        scrivi(sito + "/sw.js", riempi(leggi(argv[9]), {{"VERSIONE", versione(indice)}}));
     } catch (const std::exception &e) {
         std::cerr << "guscio: " << e.what() << '\n';
         return 1;

@@ -1,14 +1,16 @@
 // The drill's window as a web page: the elements the page's HTML already
-// holds (written from the layout table by guscio), driven over the DOM. The
-// page keeps every field's text in its own memory and writes the visible ones
-// into their elements; the expected amount goes into no element at all, so
-// neither the document nor its accessible tree ever holds it. Keys come from
-// the document, clicks and taps from the buttons, the pause from a browser
-// timer; judging and counting are the drill's.
+// holds (written from the layout table by guscio), driven over the DOM by
+// the few operations of pagina.js. The page keeps every field's text in its
+// own memory and writes the visible ones into their elements; the expected
+// amount goes into no element at all, so neither the document nor its
+// accessible tree ever holds it. Keys come from the document, clicks and
+// taps from the buttons, the pause from a browser timer; judging and
+// counting are the drill's.
 #pragma once
 
 #include "esercizio.h"
 #include "finestra.h"
+#include "tasti.h"
 
 #include <array>
 #include <functional>
@@ -36,12 +38,15 @@ public:
     void attesa(std::function<void()> poi) override;
     void annunciaMonete(const std::string &elenco) override;
     void annunciaRisposta(const std::string &lettura) override;
+    void annunciaGiudizio(const std::string &lettura) override;
+    void daiFuoco(Controllo controllo) override;
+    bool conFuoco(Controllo controllo) const override;
 
     Esercizio &esercizio() { return esercizio_; }
 
     // Runs a key press from the document; true when the key was the drill's
     // (also during the pause, when it is taken and ignored).
-    bool tasto(const std::string &chiave, bool tastierino, unsigned modificatori);
+    bool tasto(const tasti::Pressione &pressione);
     // A click or tap on the button of the layout's row voce.
     void clic(const disposizione::Voce &voce);
 

@@ -1,92 +1,65 @@
 #include "avvio.h"
 
-#include "destinazione.h"
-#include "esecuzione.h"
-
 #include <QEvent>
+#include <QStringList>
 
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
-#include <memory>
 #include <mutex>
-#include <string>
+#include <optional>
 #include <utility>
 #include <vector>
 
-// What differs on Windows, here and nowhere else below: how a failure is
-// told, which platforms are looked for first, and the deadline.
 #ifdef Q_OS_WIN
+#include "fatti.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPluginLoader>
 
 #include <windows.h>
 #else
-#include "provaschermo.h"
-
 #include <csignal>
-#include <fcntl.h>
 #include <unistd.h>
-
-#include <atomic>
 #endif
 
 namespace soldelle {
 
-std::string leggibile(std::string_view testo)
-{
-    QString fatto;
-    for (const char32_t c : QString::fromUtf8(testo.data(), qsizetype(testo.size())).toUcs4()) {
-        const bool direzione = (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
-        if (direzione || QChar::category(c) == QChar::Other_Control)
-            fatto += QLatin1Char('?');
-        else
-            fatto += QString::fromUcs4(&c, 1);
-    }
-    return fatto.toStdString();
-}
-
 namespace {
 
-// How a start fails once the toolkit has been handed it.
-enum class Guasto {
-    assente,     // no platform asked for is there (Windows: looked for first)
-    piattaforma, // none started (or one ended the program as it started)
-    schermo,     // one started with no screen to show the window on
-};
-
 #ifdef Q_OS_WIN
-std::string nomi(const Destinazione &destinazione)
-{
-    std::string testo;
-    for (const auto &p : destinazione.piattaforme)
-        testo += (testo.empty() ? "\"" : ", \"") + nomePiattaforma(p) + "\"";
-    return testo;
-}
-
-std::string chiesta(const Destinazione &destinazione)
-{
-    if (destinazione.origine.empty())
-        return {};
-    return destinazione.origine == "-platform" ? " chiesta con -platform" : " chiesta in QT_QPA_PLATFORM";
-}
+// The platforms asked for, and where, as the toolkit takes them: the last
+// -platform, else QT_QPA_PLATFORM; none asked for, the desktop's own.
+QString nomi = QStringLiteral("windows"), dove;
 
 // A program without a console says it in a box, in the learner's language.
-void fallito(Guasto guasto, const Destinazione &destinazione, const std::string &)
+void dici(const QString &come)
 {
-    const auto testo = QString::fromStdString("Soldelle non può partire: la piattaforma grafica " +
-                                              nomi(destinazione) + chiesta(destinazione) +
-                                              (guasto == Guasto::assente   ? " non esiste."
-                                               : guasto == Guasto::schermo ? " non trova nessuno schermo."
-                                                                           : " non si avvia."));
+    const auto testo = QStringLiteral("Soldelle non può partire: la piattaforma grafica \"") + nomi +
+                       QLatin1Char('"') + dove + come;
     MessageBoxW(nullptr, reinterpret_cast<LPCWSTR>(testo.utf16()), L"Soldelle", MB_OK | MB_ICONERROR);
 }
 
-bool incorporata(const std::string &piattaforma)
+void fallito(const QString &)
 {
-    const auto nome = QString::fromStdString(nomePiattaforma(piattaforma));
+    dici(QStringLiteral(" non si avvia."));
+}
+
+// The toolkit shows a box of its own, in English, for a platform that is
+// not built in, before any message reaches the handler: looked for first.
+bool incorporata(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        nomi = qEnvironmentVariable("QT_QPA_PLATFORM");
+        dove = QStringLiteral(" chiesta in QT_QPA_PLATFORM");
+    }
+    for (int i = 1; i + 1 < argc; ++i)
+        if (qstrcmp(argv[i], "-platform") == 0 || qstrcmp(argv[i], "--platform") == 0) {
+            nomi = QString::fromLocal8Bit(argv[++i]);
+            dove = QStringLiteral(" chiesta con -platform");
+        }
+    const auto chieste = nomi.split(QLatin1Char(';'));
     for (const auto &plugin : QPluginLoader::staticPlugins()) {
         const auto dati = plugin.metaData();
         if (!dati.value(QLatin1String("IID"))
@@ -95,251 +68,118 @@ bool incorporata(const std::string &piattaforma)
             continue;
         for (const auto chiave :
              dati.value(QLatin1String("MetaData")).toObject().value(QLatin1String("Keys")).toArray())
-            if (chiave.toString().compare(nome, Qt::CaseInsensitive) == 0)
-                return true;
+            for (const auto &p : chieste)
+                if (p.section(QLatin1Char(':'), 0, 0).compare(chiave.toString(), Qt::CaseInsensitive) == 0)
+                    return true;
     }
     return false;
 }
-
-// Windows always has its desktop. But a platform asked for that is not
-// built in makes the toolkit show its own page, in English, in a box of its
-// own before any message reaches this program: looked for here first.
-bool pronto(Destinazione &destinazione, std::shared_ptr<void> &)
-{
-    if (destinazione.origine.empty()) {
-        destinazione.piattaforme = {"windows"};
-        return true;
-    }
-    for (const auto &p : destinazione.piattaforme)
-        if (incorporata(p))
-            return true;
-    fallito(Guasto::assente, destinazione, {});
-    return false;
-}
-
-// No deadline: the desktop is there, and the toolkit's one platform for it.
-void arma() {}
-void inAttesa(const std::string &) {}
-void spiega(const std::string &) {}
-void disarma() {}
 #else
-// The whole start, from main's first line to the first frame. A healthy
-// one takes a fraction of a second, a few under the sanitizers on a busy
-// machine; a display, an authority file or a platform that has not
-// answered by then is not going to.
+// A text from the environment or the toolkit as it reaches a terminal:
+// control characters (C0, DEL, C1) and the bidirectional embeddings,
+// overrides and isolates become "?", bytes that are not UTF-8 the
+// replacement character.
+std::string leggibile(const std::string &testo)
+{
+    QString fatto;
+    for (const char32_t c : QString::fromStdString(testo).toUcs4()) {
+        const bool direzione = (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+        fatto += direzione || QChar::category(c) == QChar::Other_Control ? QStringLiteral("?")
+                                                                         : QString::fromUcs4(&c, 1);
+    }
+    return fatto.toStdString() + '\n';
+}
+
+// A healthy start takes a fraction of a second, a few under the sanitizers
+// on a busy machine; a display or a platform that has not answered by then
+// is not going to.
 constexpr int limite = 5;
 
-void stampa(const std::string &riga)
+// The display the environment names, for the one line.
+std::string dove()
 {
-    const auto testo = "soldelle: " + leggibile(riga) + "\n";
-    std::fputs(testo.c_str(), stderr);
+    std::string testo;
+    for (const char *nome : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char *valore = std::getenv(nome))
+            testo += (testo.empty() ? " (" : ", ") + std::string(nome) + "=\"" + valore + '"';
+    return testo.empty() ? " (no display: neither DISPLAY nor WAYLAND_DISPLAY is set)" : testo + ')';
 }
 
-void fallito(Guasto guasto, const Destinazione &destinazione, const std::string &motivo)
-{
-    if (guasto == Guasto::schermo)
-        stampa("the window system " + elenco(destinazione) + " has no screen to show the window on" +
-               (motivo.empty() ? "" : ": " + motivo));
-    else
-        stampa("cannot start the window system " + elenco(destinazione) + ": " + motivo);
-}
-
-// The deadline's line, for what is being waited for and with what the
-// toolkit has said meanwhile, made ahead: the signal handler can only write
-// it. A deque keeps the lines published before in place as new ones are
-// added, from any thread the toolkit's messages come on.
-std::mutex mutexRighe;
-std::deque<std::string> righe;
-std::string attesa, detto;
-std::atomic<const std::string *> rigaScaduta = nullptr;
-// Standard error as it was at the start: the check may have it in a pipe
-// when the deadline comes.
-int erroriScaduta = STDERR_FILENO;
-
-void pubblica()
-{
-    auto riga = attesa + " within " + std::to_string(limite) + " s" + (detto.empty() ? "" : ": " + detto);
-    righe.push_back("soldelle: " + leggibile(riga.substr(0, 400)) + "\n");
-    rigaScaduta = &righe.back();
-}
-
-void inAttesa(const std::string &cosa)
-{
-    const std::lock_guard blocco(mutexRighe);
-    attesa = cosa;
-    pubblica();
-}
-
-void spiega(const std::string &motivi)
-{
-    const std::lock_guard blocco(mutexRighe);
-    detto = motivi;
-    pubblica();
-}
+// Made ahead: the signal handler can only write it.
+std::string scadenza;
 
 void scaduto(int)
 {
-    static const char generica[] = "soldelle: the window did not open in time\n";
-    const auto *riga = rigaScaduta.load();
-    if (riga)
-        (void)!::write(erroriScaduta, riga->data(), riga->size());
-    else
-        (void)!::write(erroriScaduta, generica, sizeof generica - 1);
+    (void)!::write(STDERR_FILENO, scadenza.data(), scadenza.size());
     ::_exit(1);
 }
 
-void arma()
+void fallito(const QString &motivo)
 {
-    if (const int copia = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3); copia >= 0)
-        erroriScaduta = copia;
-    struct sigaction azione {};
-    azione.sa_handler = &scaduto;
-    sigemptyset(&azione.sa_mask);
-    ::sigaction(SIGALRM, &azione, nullptr);
-    ::alarm(limite);
-}
-
-void disarma()
-{
-    ::alarm(0);
-    ::signal(SIGALRM, SIG_DFL);
-}
-
-// tenuto: the X connection, for the caller to hold until the toolkit has
-// its own (see Esame).
-bool pronto(Destinazione &destinazione, std::shared_ptr<void> &tenuto)
-{
-    auto esame = esamina(destinazione, &inAttesa);
-    if (!esame.ostacolo.empty()) {
-        stampa(esame.ostacolo);
-        return false;
-    }
-    tenuto = std::move(esame.collegamento);
-    return true;
+    std::fputs(leggibile("soldelle: cannot open the window" + dove() + ": " + motivo.toStdString()).c_str(),
+               stderr);
 }
 #endif
 
-struct Messaggio {
+// What the toolkit says until the first frame, held: a platform that does
+// not start says it in a few messages before the fatal one, and they make
+// the one line; one that starts and never shows a frame leaves the deadline
+// its line alone.
+struct Detto {
     QtMsgType tipo;
-    bool conCategoria; // a message with none is printed without one
-    std::string categoria;
+    std::optional<QByteArray> categoria;
     QString testo;
 };
+std::mutex mutexDetti;
+std::vector<Detto> detti;
+bool trattiene = true;
+QtMessageHandler precedente = nullptr;
 
-struct StatoTrattenuti {
-    std::mutex mutex;
-    bool trattiene = false;
-    QtMessageHandler precedente = nullptr;
-    Destinazione destinazione;
-    std::vector<Messaggio> messaggi;
-};
+QString motivo(const QString &fatale)
+{
+    QStringList parti;
+    for (const auto &d : detti)
+        if (d.tipo != QtDebugMsg)
+            parti << d.testo.simplified();
+    return parti.isEmpty() ? fatale.section(QLatin1Char('\n'), 0, 0) : parti.join(QLatin1String("; "));
+}
 
-// Holds back the toolkit's messages while the application starts, up to
-// its first frame. A fatal one (a platform that would not start) ends the
-// program with one line made of the platform's own warnings and status 1,
-// where the toolkit would abort after a page of advice; so does a platform
-// that calls exit meanwhile; and the deadline's line says what they were.
-// Otherwise they are passed on with the first frame. The state is static:
-// the handler may still be running on another thread of the toolkit's when
-// it is taken back.
-class Trattenuti {
-public:
-    static void inizia(Destinazione destinazione)
-    {
-        const std::lock_guard blocco(stato.mutex);
-        stato.destinazione = std::move(destinazione);
-        stato.trattiene = true;
-        stato.precedente = qInstallMessageHandler(&ricevi);
-        std::atexit(&uscita);
-    }
-    // Ends the program, with the reasons the platform gave.
-    [[noreturn]] static void termina(Guasto guasto)
-    {
-        {
-            const std::lock_guard blocco(stato.mutex);
-            fallito(guasto, stato.destinazione, motiviBloccati(false));
-            stato.trattiene = false;
-        }
-        // As on the toolkit's fatal path: a platform that failed is not one
-        // it tears down cleanly.
+void ricevi(QtMsgType tipo, const QMessageLogContext &contesto, const QString &testo)
+{
+    std::unique_lock blocco(mutexDetti);
+    if (trattiene && tipo == QtFatalMsg) {
+        fallito(motivo(testo));
+        // As on the toolkit's own fatal path: nothing is torn down.
         std::fflush(nullptr);
         std::_Exit(1);
     }
-
-    // Hands the messages held back to the handler before.
-    static void rilascia()
-    {
-        const auto messaggi = fine();
-        for (const auto &m : messaggi) {
-            const QMessageLogContext contesto(nullptr, 0, nullptr,
-                                              m.conCategoria ? m.categoria.c_str() : nullptr);
-            stato.precedente(m.tipo, contesto, m.testo);
-        }
+    if (trattiene) {
+        detti.push_back(
+            {tipo, contesto.category ? std::optional<QByteArray>(contesto.category) : std::nullopt, testo});
+        return;
     }
+    blocco.unlock();
+    precedente(tipo, contesto, testo);
+}
 
-private:
-    static std::vector<Messaggio> fine()
+// The start is over: what was held goes on, as it would have.
+void rilascia()
+{
+    std::vector<Detto> tenuti;
     {
-        const std::lock_guard blocco(stato.mutex);
-        // A handler installed since (a test's) stays, with this one, now
-        // passing everything on, after it.
-        if (stato.trattiene && qInstallMessageHandler(stato.precedente) != &ricevi)
-            qInstallMessageHandler(&ricevi);
-        stato.trattiene = false;
-        return std::exchange(stato.messaggi, {});
+        const std::lock_guard blocco(mutexDetti);
+        trattiene = false;
+        tenuti = std::exchange(detti, {});
     }
+    for (const auto &d : tenuti)
+        precedente(d.tipo,
+                   QMessageLogContext(nullptr, 0, nullptr, d.categoria ? d.categoria->constData() : nullptr),
+                   d.testo);
+}
 
-    // The platform's own warnings, or every warning.
-    static std::string motiviBloccati(bool tutti)
-    {
-        std::string testo;
-        for (const auto &m : stato.messaggi)
-            if (tutti ? m.tipo != QtDebugMsg && m.tipo != QtInfoMsg : m.categoria.starts_with("qt.qpa"))
-                testo += (testo.empty() ? "" : "; ") + m.testo.toStdString();
-        return testo;
-    }
-
-    static void ricevi(QtMsgType tipo, const QMessageLogContext &contesto, const QString &testo)
-    {
-        std::unique_lock blocco(stato.mutex);
-        if (!stato.trattiene) {
-            blocco.unlock();
-            stato.precedente(tipo, contesto, testo);
-            return;
-        }
-        if (tipo != QtFatalMsg) {
-            stato.messaggi.push_back(
-                {tipo, contesto.category != nullptr, contesto.category ? contesto.category : "", testo});
-            spiega(motiviBloccati(true));
-            return;
-        }
-        // The toolkit's fatal message is a generic page when no platform
-        // plugin started; the platform's warnings before it say what failed.
-        auto motivo = motiviBloccati(false);
-        if (motivo.empty())
-            motivo = testo.section(QLatin1Char('\n'), 0, 0).toStdString();
-        fallito(Guasto::piattaforma, stato.destinazione, motivo);
-        std::_Exit(1);
-    }
-
-    // A platform that calls exit while the application is constructed.
-    static void uscita()
-    {
-        const std::unique_lock blocco(stato.mutex, std::try_to_lock);
-        if (blocco.owns_lock() && stato.trattiene) {
-            const auto motivo = motiviBloccati(false);
-            fallito(Guasto::piattaforma, stato.destinazione,
-                    motivo.empty() ? std::string("it ended the program as it started") : motivo);
-            stato.trattiene = false;
-        }
-    }
-
-    static inline StatoTrattenuti stato;
-};
-
-// Ends the start at its first frame, as the first widget paints: the
-// deadline is over, the messages held back are passed on. (A program that
-// renders without showing, as the rendering test does, starts there too.)
+#ifndef Q_OS_WIN
+// The start ends as the first widget paints (a program that renders
+// without showing, as the rendering test does, included).
 class PrimoFrame : public QObject {
 public:
     explicit PrimoFrame(QObject *genitore) : QObject(genitore) { qApp->installEventFilter(this); }
@@ -348,38 +188,51 @@ protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override
     {
         if (evento->type() == QEvent::Paint && oggetto->isWidgetType()) {
+            ::alarm(0);
             qApp->removeEventFilter(this);
-            disarma();
-            Trattenuti::rilascia();
+            rilascia();
             deleteLater();
         }
         return false;
     }
 };
+#endif
 
 } // namespace
 
 std::unique_ptr<QApplication> avvia(int &argc, char **argv)
 {
-    arma();
-    segnalaEsecuzione();
-    // The application's construction sets the process locale from the
-    // environment just the same; set here, it is in place from the start.
-    std::setlocale(LC_ALL, "");
-    auto scelta = destinazione(argc, argv);
-    std::shared_ptr<void> tenuto;
-    if (!pronto(scelta, tenuto))
+#ifdef Q_OS_WIN
+    // Tells the installer the program runs; the system drops it with the
+    // process. Should it fail, only the installer would not know.
+    static_cast<void>(CreateMutexW(nullptr, FALSE, fatti::mutexEsecuzione));
+    if (!incorporata(argc, argv)) {
+        dici(QStringLiteral(" non esiste."));
         return nullptr;
-    inAttesa("the window system " + elenco(scelta) + " did not start");
-    Trattenuti::inizia(scelta);
+    }
+#else
+    scadenza =
+        leggibile("soldelle: the window did not open within " + std::to_string(limite) + " s" + dove());
+    ::signal(SIGALRM, &scaduto);
+    ::alarm(limite);
+#endif
+    // The application sets it too, off Windows; here it is set from the
+    // start, on Windows as well (the drill writes amounts by it).
+    std::setlocale(LC_ALL, "");
+    precedente = qInstallMessageHandler(&ricevi);
     auto app = std::make_unique<QApplication>(argc, argv);
-    // A platform may start with no screen at all (a framebuffer that is not
-    // there); the first window would then abort.
-    if (!QGuiApplication::primaryScreen())
-        Trattenuti::termina(Guasto::schermo);
-    tenuto.reset();
-    inAttesa("the window system \"" + QGuiApplication::platformName().toStdString() + "\" showed no window");
+    // A platform with no screen at all (a framebuffer that is not there)
+    // would abort at the first window.
+    if (!QGuiApplication::primaryScreen()) {
+        const std::lock_guard blocco(mutexDetti);
+        fallito(motivo(QStringLiteral("no screen")));
+        return nullptr;
+    }
+#ifdef Q_OS_WIN
+    rilascia();
+#else
     new PrimoFrame(app.get());
+#endif
     return app;
 }
 

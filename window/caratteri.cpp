@@ -94,6 +94,7 @@ QRect spazioTesto(const QWidget *controllo, bool centrato)
         const int cornice =
             campo->hasFrame() ? campo->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, campo) : 0;
         spazio.adjust(cornice + 2, cornice, -cornice - 2, -cornice);
+        spazio = spazio.marginsRemoved(campo->textMargins());
     }
     if (centrato && controllo->parentWidget()) {
         const QRect visibile = controllo->parentWidget()->rect().translated(-controllo->pos());
@@ -135,6 +136,11 @@ void adatta(QWidget *controllo, const d::Voce &voce, double s)
     if (auto *campo = qobject_cast<QLineEdit *>(controllo);
         campo && campo->text().isEmpty() && (campo->isReadOnly() || !campo->isEnabled()))
         return;
+    if (auto *campo = qobject_cast<QLineEdit *>(controllo); campo && !(voce.opzioni & d::centrato)) {
+        const int margine = d::pixel(d::margineTesto, s);
+        if (campo->textMargins() != QMargins(margine, 0, margine, 0))
+            campo->setTextMargins(margine, 0, margine, 0);
+    }
     QFont font = carattere(voce.carattere, s);
     const QRect spazio = spazioTesto(controllo, voce.opzioni & d::centrato);
     font.setPixelSize(misuraCheCiSta(font, testoDi(controllo), spazio.width(), spazio.height()));

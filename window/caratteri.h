@@ -23,7 +23,8 @@ namespace soldelle::caratteri {
 QFont carattere(const disposizione::Carattere &c, double s = 1);
 
 // The row's font at scale s, as large as lets the control's present text fit
-// the space the control draws it in, and set on the control if it changed.
+// the space the control draws it in, and set on the control if it changed;
+// a field whose text is not centred keeps the table's margin from its sides.
 // A hidden control, and an empty field that shows no cursor, are left as
 // they are: they are fitted when they show, or with their first text.
 void adatta(QWidget *controllo, const disposizione::Voce &voce, double s);

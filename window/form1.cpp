@@ -2,10 +2,10 @@
 
 #include "accessibile.h"
 #include "caratteri.h"
+#include "comandi.h"
 #include "contorni.h"
 #include "disposizione.h"
 #include "elementi.h"
-#include "elenco.h"
 #include "fatti.h"
 #include "tastiera.h"
 
@@ -61,20 +61,6 @@ Form1::~Form1()
     disconnect(seguiFocus);
 }
 
-// A button's click runs the drill routine its row names; the buttons keys
-// stand for are kept, to show pressed under their keys.
-void Form1::collega(QPushButton *pulsante, const d::Voce &voce)
-{
-    connect(pulsante, &QPushButton::clicked, this, [this, &voce] { esegui(esercizio_, voce); });
-    switch (voce.azione) {
-    case d::Azione::tasto: pulsantePer[voce.tasto] = pulsante; break;
-    case d::Azione::ok: ok = pulsante; break;
-    case d::Azione::cancella: correzione = pulsante; break;
-    case d::Azione::ancora: ancora = pulsante; break;
-    case d::Azione::nessuna: break;
-    }
-}
-
 void Form1::costruisci()
 {
     setWindowTitle(QStringLiteral("Soldelle"));
@@ -99,8 +85,9 @@ void Form1::costruisci()
     std::map<QString, QWidget *> perNome;
     for (const auto &voce : d::voci) {
         QWidget *w = elementi::crea(voce, this);
+        // A button's click runs the drill routine its row names.
         if (auto *pulsante = qobject_cast<QPushButton *>(w))
-            collega(pulsante, voce);
+            connect(pulsante, &QPushButton::clicked, this, [this, &voce] { esegui(esercizio_, voce); });
         // The keys work wherever the focus is, even on a field that would
         // take Backspace for itself.
         w->installEventFilter(this);
@@ -185,14 +172,6 @@ QLineEdit *Form1::campo(Controllo c) const
 
 void Form1::scrivi(Controllo c, const std::string &testo)
 {
-    // The verdict is heard with its score, in the words the web page says
-    // it in; what shows is the verdict alone.
-    if (c == Controllo::Text7) {
-        const int esatte = esercizio_.esatte();
-        accessibile::detto(campo(c), testo.empty() ? QString()
-                                                   : QString::fromStdString(letturaGiudizio(
-                                                         esatte, esatte + esercizio_.errate())));
-    }
     campo(c)->setText(QString::fromStdString(testo));
 }
 
@@ -203,13 +182,20 @@ std::string Form1::leggi(Controllo c) const
 
 void Form1::mostra(Controllo c, bool visibile)
 {
-    auto *w = perControllo[static_cast<std::size_t>(c)];
-    w->setVisible(visibile);
-    // "Ancora" appears with the verdict: the keyboard player finds it
-    // under Enter, not 17 Tabs away.
-    if (visibile && c == Controllo::Command13)
-        w->setFocus(Qt::OtherFocusReason);
+    perControllo[static_cast<std::size_t>(c)]->setVisible(visibile);
     segnaFocus();
+}
+
+void Form1::daiFuoco(Controllo c)
+{
+    perControllo[static_cast<std::size_t>(c)]->setFocus(Qt::OtherFocusReason);
+    segnaFocus();
+}
+
+bool Form1::conFuoco(Controllo c) const
+{
+    const auto *w = perControllo[static_cast<std::size_t>(c)];
+    return w == focusWidget() && !w->isHidden();
 }
 
 // The ring around the control the keys go to, active window or not; none
@@ -238,42 +224,29 @@ void Form1::annunciaRisposta(const std::string &lettura)
     accessibile::annuncia(annuncio, QString::fromStdString(lettura));
 }
 
+void Form1::annunciaGiudizio(const std::string &lettura)
+{
+    // Said by the verdict's own field as it shows.
+    accessibile::detto(campo(Controllo::Text7), QString::fromStdString(lettura));
+}
+
 bool Form1::tasto(const QKeyEvent &event)
 {
-    const auto t = tastiera::perIlGioco(event);
-    if (!t)
-        return false;
-    // Taken but ignored in the pause, as clicks are there.
-    if (esercizio_.inPausa())
-        return true;
-    switch (t->comando) {
-    case tastiera::Comando::digita:
-        premuto(pulsantePer.at(t->carattere));
-        esercizio_.digita(t->carattere);
-        break;
-    case tastiera::Comando::cancella:
-        premuto(correzione);
-        esercizio_.cancella();
-        break;
-    case tastiera::Comando::svuota: esercizio_.svuota(); break;
-    case tastiera::Comando::conferma:
-        if (ancoraAllInvio(esercizio_, focusWidget() == ancora && !ancora->isHidden())) {
-            premuto(ancora);
-            esercizio_.ricomincia();
-            break;
-        }
-        premuto(ok);
-        esercizio_.verifica();
-        break;
-    }
-    return true;
+    const auto mossa = premi(esercizio_, tastiera::pressione(event));
+    if (mossa.premuto)
+        premuto(*mossa.premuto);
+    return mossa.presa;
 }
 
 // The key's button shows pressed for a moment, as under a click.
-void Form1::premuto(QPushButton *pulsante)
+void Form1::premuto(const d::Voce &voce)
 {
+    const auto posto =
+        std::find_if(posti.begin(), posti.end(), [&voce](const auto &p) { return p.second == &voce; });
+    auto *pulsante = static_cast<QPushButton *>(posto->first);
     pulsante->setDown(true);
-    QTimer::singleShot(std::chrono::milliseconds(120), pulsante, [pulsante] { pulsante->setDown(false); });
+    QTimer::singleShot(std::chrono::milliseconds(millisecondiPremuto), pulsante,
+                       [pulsante] { pulsante->setDown(false); });
 }
 
 void Form1::keyPressEvent(QKeyEvent *event)

@@ -17,7 +17,6 @@
 #include <array>
 #include <chrono>
 #include <functional>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -32,7 +31,6 @@ class Cornici;
 
 class QKeyEvent;
 class QLineEdit;
-class QPushButton;
 
 class Form1 : public QWidget, public soldelle::Finestra {
     Q_OBJECT
@@ -49,6 +47,9 @@ public:
     void attesa(std::function<void()> poi) override;
     void annunciaMonete(const std::string &elenco) override;
     void annunciaRisposta(const std::string &lettura) override;
+    void annunciaGiudizio(const std::string &lettura) override;
+    void daiFuoco(soldelle::Controllo controllo) override;
+    bool conFuoco(soldelle::Controllo controllo) const override;
 
     const soldelle::Esercizio &esercizio() const { return esercizio_; }
 
@@ -69,16 +70,13 @@ protected:
 private:
     void costruisci();
     void disponi();
-    void collega(QPushButton *pulsante, const soldelle::disposizione::Voce &voce);
     QLineEdit *campo(soldelle::Controllo c) const;
     bool tasto(const QKeyEvent &event);
-    void premuto(QPushButton *pulsante);
+    void premuto(const soldelle::disposizione::Voce &voce);
     void segnaFocus();
 
     std::array<QWidget *, soldelle::nomiControlli.size()> perControllo{}; // each drill control's widget
-    QWidget *annuncio = nullptr;               // speaks the coins to a screen reader
-    std::map<char, QPushButton *> pulsantePer; // the key for each typed character
-    QPushButton *ok = nullptr, *correzione = nullptr, *ancora = nullptr;
+    QWidget *annuncio = nullptr;                    // speaks the coins to a screen reader
     soldelle::contorni::Cornici *cornici = nullptr; // the fields' frames and the ring's width
     soldelle::contorni::Anello *anello = nullptr;   // around the control with the focus
     QMetaObject::Connection seguiFocus;             // moves the ring with the focus

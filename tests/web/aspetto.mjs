@@ -1,22 +1,18 @@
 // The page's look in every window: node aspetto.mjs <test> <soldelle.html> [centri]
-//   verticale   upright at 360×640, 390×844 and 768×1024: every key a
-//               finger's size, nothing on anything else, nothing cut, the
-//               keypad in columns, the coins as large as the width allows;
-//               lying at the design size, every control where the layout
-//               table (as centri prints it) puts it
+//   finestre    upright at 360×640, 390×844 and 768×1024, lying wide at
+//               844×390 and 667×375: every key a finger's size, nothing on
+//               anything else, nothing cut, nothing scrolling, the keypad in
+//               columns, the coins as large as the room allows; at the
+//               design size, every control where the layout table (as
+//               centri prints it) puts it, nothing scrolling, no text cut
 //   zoom        the browser's zoom at 200 %: the text twice as large on
 //               screen, the layout scrolled rather than shrunk
 //   spaziatura  the user's text spacing (WCAG 1.4.12): every text whole
 //   fuoco       Tab walks the controls in the desktop window's order, each
 //               with its ring showing; the task is the page's one heading;
 //               a full entry shows whole
-//   guasto      without JavaScript, without WebAssembly, and when the code
-//               fails to start: a message in Italian in place of the game
-//   tocco       fingers as on a whiteboard: overlapping taps on keys each
-//               count once, a palm resting elsewhere swallows none
 import * as c from './comune.mjs';
 import { execFileSync } from 'node:child_process';
-import { pathToFileURL } from 'node:url';
 
 const { atteso } = c;
 const [prova, file, centri] = process.argv.slice(2);
@@ -37,33 +33,47 @@ async function apri(browser, file, { scala = 1, spaziatura = false, ...opzioni }
         return page;
     const vista = page.viewport();
     await page.setViewport({ ...vista, deviceScaleFactor: scala });
+    // As an extension adds it: a sheet of the user's, which the page's policy
+    // does not govern.
     if (spaziatura)
         await page.evaluateOnNewDocument(css => {
             document.addEventListener('DOMContentLoaded', () => {
-                const s = document.createElement('style');
-                s.textContent = css;
-                document.head.append(s);
+                const s = new CSSStyleSheet();
+                s.replaceSync(css);
+                document.adoptedStyleSheets = [...document.adoptedStyleSheets, s];
             });
         }, spaziature);
     await page.reload({ waitUntil: 'load' });
-    await page.waitForFunction(() => document.getElementById('Text4').value !== '');
+    await page.aspetta(() => document.getElementById('Text4').value !== '');
     return page;
 }
 
 // The controls as the page shows them: each visible element's box, its
 // kind, and whether its text overflows the box.
 async function scatole(page) {
-    return page.evaluate(() => [...document.querySelectorAll('#Form1>*')]
-        .filter(e => !e.hidden && getComputedStyle(e).display !== 'none' && !e.classList.contains('muto'))
-        .map(e => {
-            const r = e.getBoundingClientRect();
-            return {
-                id: e.id, tag: e.tagName, moneta: e.classList.contains('moneta'),
-                x: r.left + scrollX, y: r.top + scrollY, l: r.width, a: r.height,
-                fuori: e.scrollWidth > e.clientWidth || e.scrollHeight > e.clientHeight,
-                corpo: parseFloat(getComputedStyle(e).fontSize),
-            };
-        }));
+    return page.evaluate(() => {
+        // Where the element's own text lies, for an element that holds one.
+        const testo = e => {
+            if (!e.firstChild || e.firstChild.nodeType !== Node.TEXT_NODE)
+                return undefined;
+            const intervallo = document.createRange();
+            intervallo.selectNodeContents(e);
+            const r = intervallo.getBoundingClientRect();
+            return { x: r.left + scrollX, y: r.top + scrollY, l: r.width, a: r.height };
+        };
+        return [...document.querySelectorAll('#Form1>*')]
+            .filter(e => !e.hidden && getComputedStyle(e).display !== 'none' && !e.classList.contains('muto'))
+            .map(e => {
+                const r = e.getBoundingClientRect();
+                return {
+                    id: e.id, tag: e.tagName, moneta: e.classList.contains('moneta'),
+                    x: r.left + scrollX, y: r.top + scrollY, l: r.width, a: r.height,
+                    fuori: e.scrollWidth > e.clientWidth || e.scrollHeight > e.clientHeight,
+                    testo: testo(e),
+                    corpo: parseFloat(getComputedStyle(e).fontSize),
+                };
+            });
+    });
 }
 
 const sopra = (p, q) => p.x < q.x + q.l - 0.5 && q.x < p.x + p.l - 0.5 && p.y < q.y + q.a - 0.5 && q.y < p.y + p.a - 0.5;
@@ -94,10 +104,42 @@ async function unFotogramma(page) {
     await page.evaluate(() => new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r))));
 }
 
+// The windows the page fills with its upright and its lying arrangement:
+// phones and a tablet upright, phones held sideways.
+const finestre = [
+    [360, 640, 'upright'], [390, 844, 'upright'], [768, 1024, 'upright'],
+    [844, 390, 'lying wide'], [667, 375, 'lying wide'],
+];
+
+// Every box wholly in the window.
+function intere(scatole, larghezza, altezza, quando) {
+    for (const s of scatole)
+        atteso(s.x >= -0.5 && s.y >= -0.5 && s.x + s.l <= larghezza + 0.5 && s.y + s.a <= altezza + 0.5,
+            `${quando}: ${s.id} at ${[s.x, s.y, s.l, s.a].map(v => v.toFixed(0)).join(' ')} is cut by the window`);
+}
+
+async function senzaScorrere(page, larghezza, altezza, quando) {
+    const pagina = await page.evaluate(() => [document.documentElement.scrollWidth,
+        document.documentElement.scrollHeight]);
+    atteso(pagina[0] <= larghezza && pagina[1] <= altezza, `${quando}: the page scrolls (${pagina.join('×')})`);
+}
+
+// The room around a box r that the other boxes and the window's margins
+// leave it: up to the nearest box beside it on each side, above and below.
+function spazio(r, altre, larghezza, altezza, margine) {
+    const inRiga = altre.filter(s => s.y < r.y + r.a && r.y < s.y + s.a);
+    const inColonna = altre.filter(s => s.x < r.x + r.l && r.x < s.x + s.l);
+    const sinistra = Math.max(margine, ...inRiga.filter(s => s.x + s.l <= r.x + 0.5).map(s => s.x + s.l));
+    const destra = Math.min(larghezza - margine, ...inRiga.filter(s => s.x >= r.x + r.l - 0.5).map(s => s.x));
+    const alto = Math.max(margine, ...inColonna.filter(s => s.y + s.a <= r.y + 0.5).map(s => s.y + s.a));
+    const basso = Math.min(altezza - margine, ...inColonna.filter(s => s.y >= r.y + r.a - 0.5).map(s => s.y));
+    return { l: destra - sinistra, a: basso - alto };
+}
+
 const prove = {
-    async verticale(browser) {
-        for (const [larghezza, altezza] of [[360, 640], [390, 844], [768, 1024]]) {
-            const quando = `${larghezza}×${altezza}`;
+    async finestre(browser) {
+        for (const [larghezza, altezza, forma] of finestre) {
+            const quando = `${larghezza}×${altezza} ${forma}`;
             const page = await c.apri(browser, file, { larghezza, altezza });
             await page.evaluate(() => document.fonts.ready);
             // The feedback, the verdict and "Ancora" have their places too.
@@ -108,10 +150,8 @@ const prove = {
             await unFotogramma(page);
             const tutte = await scatole(page);
             integre(tutte, quando);
-            const pagina = await page.evaluate(() => [document.documentElement.scrollWidth,
-                document.documentElement.scrollHeight]);
-            atteso(pagina[0] <= larghezza && pagina[1] <= altezza,
-                `${quando}: the page scrolls (${pagina.join('×')})`);
+            intere(tutte, larghezza, altezza, quando);
+            await senzaScorrere(page, larghezza, altezza, quando);
             const tasti = tutte.filter(s => s.tag === 'BUTTON');
             atteso(tasti.length === 14, `${quando}: ${tasti.length} buttons shown, not 14`);
             const piccoli = tasti.filter(s => s.l < dito || s.a < dito);
@@ -122,27 +162,34 @@ const prove = {
             const [sette, otto, quattro] = ['Command8', 'Command9', 'Command5'].map(per);
             atteso(Math.abs(sette.y - otto.y) < 1 && otto.x > sette.x && Math.abs(quattro.x - sette.x) < 1 &&
                 quattro.y > sette.y, `${quando}: the keypad is not in columns`);
-            // The coins as large as the width allows: the whole heap as wide
-            // as the page inside its margins.
+            // The coins as large as the room allows: the heap fills the room
+            // its neighbours leave it, across or down.
             const monete = tutte.filter(s => s.moneta);
-            const sinistra = Math.min(...monete.map(s => s.x)), destra = Math.max(...monete.map(s => s.x + s.l));
-            const alto = Math.min(...monete.map(s => s.y)), basso = Math.max(...monete.map(s => s.y + s.a));
-            const margine = per('Text4').x;
-            atteso(destra - sinistra > 0.97 * (larghezza - 2 * margine),
-                `${quando}: the heap is ${(destra - sinistra).toFixed(0)} px wide of ${larghezza - 2 * margine}`);
+            const mucchio = {
+                x: Math.min(...monete.map(s => s.x)), y: Math.min(...monete.map(s => s.y)),
+            };
+            mucchio.l = Math.max(...monete.map(s => s.x + s.l)) - mucchio.x;
+            mucchio.a = Math.max(...monete.map(s => s.y + s.a)) - mucchio.y;
+            const posto = spazio(mucchio, tutte.filter(s => !s.moneta), larghezza, altezza, per('Text4').x);
+            atteso(mucchio.l > 0.9 * posto.l || mucchio.a > 0.9 * posto.a,
+                `${quando}: the heap is ${mucchio.l.toFixed(0)}×${mucchio.a.toFixed(0)} px in a room of ` +
+                `${posto.l.toFixed(0)}×${posto.a.toFixed(0)}`);
             const minimo = Math.min(...tasti.map(s => Math.min(s.l, s.a)));
             const tasto = tasti.find(s => s.id === 'Command2');
             console.log(`${quando}: keys at least ${minimo.toFixed(1)} px, a digit ${tasto.l.toFixed(1)}×${tasto.a.toFixed(1)}, ` +
-                `coins ${monete[0].l.toFixed(1)} px, heap ${(destra - sinistra).toFixed(0)}×${(basso - alto).toFixed(0)}`);
-            c.controlla(page);
+                `coins ${monete[0].l.toFixed(1)} px, heap ${mucchio.l.toFixed(0)}×${mucchio.a.toFixed(0)} ` +
+                `of ${posto.l.toFixed(0)}×${posto.a.toFixed(0)}`);
+            await c.controlla(page);
             await page.close();
         }
 
-        // Lying, at the design size: every control where the table puts it.
+        // Lying, at the design size: every control where the table puts it,
+        // nothing scrolling, every text in the window.
         const testo = execFileSync(centri).toString();
         const rettangoli = Object.fromEntries([...testo.matchAll(/\[(\w+)\]="(\d+) (\d+) (\d+) (\d+)"/g)]
             .map(m => [m[1], m.slice(2).map(Number)]));
         const [larghezza, altezza] = testo.match(/misuraFinestra=(\d+)x(\d+)/).slice(1).map(Number);
+        const quando = `at the design size ${larghezza}×${altezza}`;
         const page = await c.apri(browser, file, { larghezza, altezza });
         await page.evaluate(() => ['Text2', 'Text7', 'Command13'].forEach(id => {
             document.getElementById(id).hidden = false;
@@ -153,14 +200,27 @@ const prove = {
             const atteso_ = rettangoli[s.id];
             const visto = [s.x, s.y, s.l, s.a].map(Math.round);
             atteso(atteso_ && visto.every((v, i) => Math.abs(v - atteso_[i]) <= 1),
-                `at the design size ${s.id} is at ${visto.join(' ')}, the table says ${atteso_?.join(' ')}`);
+                `${quando} ${s.id} is at ${visto.join(' ')}, the table says ${atteso_?.join(' ')}`);
         }
         // Every control of the table but the expected amount, which the page
         // keeps in no element.
         const nomi = Object.keys(rettangoli).filter(n => n !== 'Text1' && n !== 'monete');
         const mancanti = nomi.filter(n => !tutte.some(s => s.id === n));
-        atteso(mancanti.length === 0, `at the design size the page lacks ${mancanti.join(', ')}`);
-        c.controlla(page);
+        atteso(mancanti.length === 0, `${quando} the page lacks ${mancanti.join(', ')}`);
+        // The task's box is wider than the window, as in the desktop one;
+        // its text is not.
+        intere(tutte.map(s => ({ ...s, ...s.testo })), larghezza, altezza, quando);
+        await senzaScorrere(page, larghezza, altezza, quando);
+        // The feedback's text keeps off its box's sides, as in the desktop
+        // window.
+        const margini = await page.evaluate(() => {
+            const s = getComputedStyle(document.getElementById('Text2'));
+            return [s.borderLeftWidth, s.paddingLeft, s.paddingRight, s.borderRightWidth].map(parseFloat);
+        });
+        atteso(margini[0] + margini[1] >= 5 && margini[2] + margini[3] >= 5,
+            `${quando} the feedback's text is ${margini[0] + margini[1]} px from its box's left side, ` +
+            `${margini[2] + margini[3]} px from its right`);
+        await c.controlla(page);
     },
 
     async zoom(browser) {
@@ -168,12 +228,13 @@ const prove = {
         // device pixels to each: 200 % of the design size and of a large
         // screen.
         const corpo = async (page, id) => page.evaluate(id => parseFloat(getComputedStyle(document.getElementById(id)).fontSize) * devicePixelRatio, id);
-        for (const [larghezza, altezza] of [[556, 397], [1920, 1080], [390, 844]]) {
+        // Each window with the design size of the arrangement it takes.
+        for (const [larghezza, altezza, progettoL, progettoA] of [[556, 397, 556, 397], [1920, 1080, 556, 397],
+            [390, 844, 320, 620], [844, 390, 640, 360]]) {
             const quando = `${larghezza}×${altezza} at 200 %`;
             const normale = await c.apri(browser, file, { larghezza, altezza });
             const zoom = await apri(browser, file, { larghezza: Math.round(larghezza / 2), altezza: Math.round(altezza / 2), scala: 2 });
-            const progetto = await c.apri(browser, file, {
-                larghezza: larghezza > altezza ? 556 : 320, altezza: larghezza > altezza ? 397 : 620 });
+            const progetto = await c.apri(browser, file, { larghezza: progettoL, altezza: progettoA });
             for (const id of ['Label1', 'Command1', 'Label2']) {
                 const [prima, dopo, base] = [await corpo(normale, id), await corpo(zoom, id), await corpo(progetto, id)];
                 atteso(dopo >= 2 * prima - 0.5 || dopo >= 2 * base - 0.5,
@@ -181,18 +242,18 @@ const prove = {
             }
             // Below its own size the layout scrolls, whole.
             const [sw, cw] = await zoom.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.clientWidth]);
-            if (larghezza <= 556)
+            if (larghezza / 2 < progettoL)
                 atteso(sw > cw, `${quando}: the layout shrank with the window instead of scrolling`);
             integre(await scatole(zoom), quando, { senzaSovrapposizioni: false });
             for (const p of [normale, zoom, progetto]) {
-                c.controlla(p);
+                await c.controlla(p);
                 await p.close();
             }
         }
     },
 
     async spaziatura(browser) {
-        for (const [larghezza, altezza] of [[556, 397], [360, 640]]) {
+        for (const [larghezza, altezza] of [[556, 397], [360, 640], [667, 375]]) {
             const quando = `${larghezza}×${altezza} with the user's spacing`;
             const page = await apri(browser, file, { larghezza, altezza, spaziatura: true });
             await page.evaluate(() => document.fonts.ready);
@@ -207,7 +268,7 @@ const prove = {
             await page.keyboard.type('123456789,12');
             await unFotogramma(page);
             integre(await scatole(page), `${quando}, a full entry`, { senzaSovrapposizioni: false });
-            c.controlla(page);
+            await c.controlla(page);
             await page.close();
         }
     },
@@ -217,7 +278,7 @@ const prove = {
         // the verdict and "Ancora" are hidden, the display disabled).
         const ordine = ['Command10', 'Command9', 'Command8', 'Command7', 'Command6', 'Command5', 'Command4',
             'Command3', 'Command2', 'Command11', 'Command12', 'Command14', 'Command1', 'Text4', 'Text5', 'Text6'];
-        for (const [larghezza, altezza] of [[556, 397], [390, 844]]) {
+        for (const [larghezza, altezza] of [[556, 397], [390, 844], [667, 375]]) {
             const quando = `${larghezza}×${altezza}`;
             const page = await c.apri(browser, file, { larghezza, altezza });
             const visti = [];
@@ -250,114 +311,10 @@ const prove = {
             atteso(muti.length === 0, `${quando}: the fitting shrank the spoken regions ${muti.join(', ')}`);
             // At the design size it takes a smaller font, as in the window.
             atteso(larghezza !== 556 || voce.corpo < prima, `${quando}: the full entry kept its font`);
-            c.controlla(page);
+            await c.controlla(page);
             await page.close();
         }
-    },
-
-    async guasto(browser) {
-        const indirizzo = pathToFileURL(file).href;
-        const casi = [
-            ['without JavaScript', async p => p.setJavaScriptEnabled(false), /JavaScript è disattivato/],
-            ['without WebAssembly', async p => p.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; }),
-                /non permette WebAssembly/],
-            ['when the code fails to start', async p => p.evaluateOnNewDocument(() => {
-                WebAssembly.Module = function () { throw new WebAssembly.CompileError('refused'); };
-                WebAssembly.instantiate = () => Promise.reject(new WebAssembly.CompileError('refused'));
-            }), /non è riuscito a partire/],
-        ];
-        for (const [quando, prepara, attesa] of casi) {
-            const page = await browser.newPage();
-            await page.setViewport({ width: 556, height: 397 });
-            await prepara(page);
-            await page.goto(indirizzo, { waitUntil: 'load' });
-            await page.waitForFunction(() => [...document.querySelectorAll('.guasto')]
-                .some(e => e.getBoundingClientRect().height > 0), { timeout: 5000 })
-                .catch(() => c.falla(`${quando}: no message shows`));
-            const visto = await page.evaluate(() => ({
-                testo: [...document.querySelectorAll('.guasto')].filter(e => e.getBoundingClientRect().height > 0)
-                    .map(e => e.textContent).join(' '),
-                gioco: document.getElementById('Form1').getBoundingClientRect().height,
-            }));
-            atteso(attesa.test(visto.testo), `${quando}: the message says "${visto.testo}"`);
-            atteso(visto.gioco === 0, `${quando}: the game still shows beside the message`);
-            await page.close();
-        }
-    },
-
-    async tocco(browser) {
-        const page = await c.apri(browser, file, { larghezza: 1920, altezza: 1080 });
-        const centro = async id => page.$eval(`#${id}`, e => {
-            const r = e.getBoundingClientRect();
-            return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
-        });
-        // Through the DevTools protocol, as a touch screen sends them: a
-        // start or a move gives every finger down, an end the fingers lifted.
-        const tocca = (type, punti) => page.cdp.send('Input.dispatchTouchEvent', {
-            type, touchPoints: punti.map(([id, p]) => ({ id, x: p.x, y: p.y, radiusX: 8, radiusY: 8, force: 1 })),
-        });
-        const risposta = async () => (await c.stato(page)).risposta;
-        // A palm on the board's lower corner, where no control is.
-        const palmo = [1, { x: 30, y: 1060 }];
-        const [tre, quattro, cinque, ok, virgola] = await Promise.all(['Command4', 'Command5', 'Command6', 'Command1', 'Command12'].map(centro));
-        // One finger alone: one digit, not two.
-        await tocca('touchStart', [[20, tre]]);
-        await tocca('touchEnd', [[20, tre]]);
-        atteso(await risposta() === '3', `a lone tap gave "${await risposta()}"`);
-        await page.keyboard.press('Escape');
-        await tocca('touchStart', [palmo]);
-        await tocca('touchStart', [palmo, [2, tre]]);
-        await tocca('touchStart', [palmo, [2, tre], [3, quattro]]);
-        await tocca('touchEnd', [[2, tre]]);
-        await tocca('touchEnd', [[3, quattro]]);
-        atteso(await risposta() === '34', `"3" and "4" together by the palm: "${await risposta()}"`);
-        // One finger, the palm still down.
-        await tocca('touchStart', [palmo, [4, cinque]]);
-        await tocca('touchEnd', [[4, cinque]]);
-        atteso(await risposta() === '345', `one tap gave "${await risposta()}"`);
-        // A finger that slides off its key before it lifts types nothing.
-        const fuori = { x: virgola.x, y: virgola.y + 300 };
-        await tocca('touchStart', [palmo, [5, virgola]]);
-        await tocca('touchMove', [palmo, [5, fuori]]);
-        await tocca('touchEnd', [[5, fuori]]);
-        atteso(await risposta() === '345', `a finger slid off "," typed: "${await risposta()}"`);
-        // The right amount typed with the palm down; three overlapping taps
-        // on "Ok" judge it once.
-        await page.keyboard.press('Escape');
-        const s = await c.stato(page);
-        let dito_ = 10;
-        for (const ch of c.testo(c.importo(s))) {
-            const p = await centro(ch === ',' ? 'Command12' : `Command${ch === '0' ? 11 : Number(ch) + 1}`);
-            await tocca('touchStart', [palmo, [++dito_, p]]);
-            await tocca('touchEnd', [[dito_, p]]);
-        }
-        atteso(await risposta() === c.testo(c.importo(s)), 'the amount typed by taps');
-        const accanto = { x: ok.x + 10, y: ok.y + 4 };
-        await tocca('touchStart', [palmo, [7, ok]]);
-        await tocca('touchStart', [palmo, [7, ok], [8, accanto]]);
-        await tocca('touchEnd', [[7, ok]]);
-        await tocca('touchStart', [palmo, [8, accanto], [9, ok]]);
-        await tocca('touchEnd', [[8, accanto]]);
-        await tocca('touchEnd', [[9, ok]]);
-        await tocca('touchEnd', [palmo]);
-        const dopo = await c.stato(page);
-        atteso(dopo.esito === 'ESATTO!!' && dopo.esatte === '1' && dopo.errate === '',
-            `three taps on "Ok": ${dopo.esito}, ${dopo.esatte}/${dopo.errate}`);
-        const finale = await c.dopoLaPausa(page);
-        atteso(finale.turno === '2' && finale.esatte === '1' && finale.errate === '', `one answer, one count: ${JSON.stringify(finale)}`);
-        c.controlla(page);
     },
 };
 
-const browser = await c.avvia();
-try {
-    if (!prove[prova])
-        c.falla(`no test called ${prova}`);
-    await prove[prova](browser);
-    console.log(`${prova}: passed`);
-} catch (e) {
-    console.error(`${prova}: FAILED: ${e.message}`);
-    process.exitCode = 1;
-} finally {
-    await browser.close();
-}
+await c.esegui(prove, prova);

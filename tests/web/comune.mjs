@@ -1,24 +1,12 @@
-// What the page's browser tests share: three engines behind one small
-// interface, the page opened from file:// in a given language, and an oracle
-// that reads the amount off the coins the page shows, as a learner does: the
+// What the page's browser tests share beyond the engines (motori.mjs, whose
+// calls it passes on): the page opened and checked, and an oracle that
+// reads the amount off the coins the page shows, as a learner does: the
 // page itself never tells it.
-//
-// Engines, all the system's own (nothing downloads a browser): Debian's
-// Chromium and Firefox ESR through puppeteer-core (CDP and WebDriver BiDi),
-// WebKitGTK through WebKitWebDriver, spoken to over plain WebDriver HTTP by
-// the few calls below, in a virtual X server of its own.
-import puppeteer from 'puppeteer-core';
-import { spawn } from 'node:child_process';
 import { readFileSync } from 'node:fs';
-import { createServer } from 'node:net';
 import { createRequire } from 'node:module';
-import { pathToFileURL } from 'node:url';
+import { atteso, avvia, chiamata, cosa, falla } from './motori.mjs';
 
-export const chromium = process.env.SOLDELLE_CHROMIUM || '/usr/bin/chromium';
-const senzaSandbox = process.getuid?.() === 0 ? ['--no-sandbox'] : [];
-export const firefox = process.env.SOLDELLE_FIREFOX || '/usr/bin/firefox-esr';
-export const webkitDriver = process.env.SOLDELLE_WEBKITDRIVER || '/usr/bin/WebKitWebDriver';
-const miniBrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+export * from './motori.mjs';
 
 // The coins by the class of their picture, 2 euro first, and their values
 // as they are said aloud: "un euro", "un centesimo", never the digit 1.
@@ -26,302 +14,34 @@ export const centesimi = [200, 100, 50, 20, 10, 5, 2, 1];
 export const nomiMonete = ['2 euro', 'un euro', '50 centesimi', '20 centesimi', '10 centesimi', '5 centesimi',
     '2 centesimi', 'un centesimo'];
 
-export function falla(messaggio) {
-    throw new Error(messaggio);
-}
-
-export function atteso(condizione, messaggio) {
-    if (!condizione)
-        falla(messaggio);
-}
-
-// ---------------------------------------------------------------- engines
-
-// A function (or its source) called in the page with arguments that JSON
-// carries: what every engine can evaluate.
-function chiamata(fn, args) {
-    return `(${fn})(...${JSON.stringify(args)})`;
-}
-
-// Chromium and Firefox: puppeteer's page, and for Chromium its CDP session.
-class PaginaPuppeteer {
-    constructor(page, motore) {
-        this.page = page;
-        this.motore = motore;
-    }
-    valuta(fn, ...args) {
-        return this.page.evaluate(chiamata(fn, args));
-    }
-    scrivi(testo) {
-        return this.page.keyboard.type(testo);
-    }
-    premi(tasto) {
-        return this.page.keyboard.press(tasto);
-    }
-    async conCtrl(tasto) {
-        await this.page.keyboard.down('Control');
-        await this.page.keyboard.press(tasto);
-        await this.page.keyboard.up('Control');
-    }
-    // Where a user would put the pointer: the middle of the element, as the
-    // page lays it out. Puppeteer's own click looks the element up on each
-    // call, a tenth of a second each over WebDriver BiDi.
-    centro(selettore) {
-        return this.valuta(s => {
-            const r = document.querySelector(s).getBoundingClientRect();
-            return [r.x + r.width / 2, r.y + r.height / 2];
-        }, selettore);
-    }
-    async clic(selettore) {
-        const [x, y] = await this.centro(selettore);
-        await this.page.mouse.click(x, y);
-    }
-    async tocca(selettore) {
-        const [x, y] = await this.centro(selettore);
-        await this.page.touchscreen.tap(x, y);
-    }
-    async aspetta(fn, { timeout = 5000, args = [] } = {}) {
-        await this.page.waitForFunction(chiamata(fn, args), { timeout, polling: 20 });
-    }
-}
-
-// The puppeteer page itself, with the calls above beside its own: the
-// tests that need no other engine use it as puppeteer's page.
-function conPuppeteer(page, motore) {
-    const nostro = new PaginaPuppeteer(page, motore);
-    return new Proxy(page, {
-        get(pagina, chiave) {
-            const v = chiave in nostro ? nostro[chiave] : pagina[chiave];
-            return typeof v === 'function' ? v.bind(chiave in nostro ? nostro : pagina) : v;
-        },
-        set(_, chiave, valore) {
-            nostro[chiave] = valore;
-            return true;
-        },
-    });
-}
-
-async function avviaPuppeteer(motore, lingua) {
-    const lang = { LANG: lingua.replace('-', '_') + '.UTF-8', LANGUAGE: lingua.replace('-', '_') };
-    const browser = motore === 'chromium'
-        ? await puppeteer.launch({
-            executablePath: chromium,
-            headless: true,
-            // Chromium's sandbox will not start as root, and only there is it left off.
-            args: [`--lang=${lingua}`, `--accept-lang=${lingua}`, ...senzaSandbox, '--disable-gpu',
-                '--no-first-run', '--no-default-browser-check', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', '--disable-extensions'],
-            env: { ...process.env, ...lang },
-        })
-        : await puppeteer.launch({
-            browser: 'firefox',
-            executablePath: firefox,
-            headless: true,
-            extraPrefsFirefox: { 'intl.accept_languages': lingua, 'intl.locale.requested': lingua },
-            env: { ...process.env, ...lang },
-        });
-    browser.motore = motore;
-    browser.chiudi = () => browser.close();
-    // Opens the file in a new page and records every request for anything
-    // but the file itself, and every error the page reports. vecchio: as a
-    // browser without Uint8Array.fromBase64 opens it, which decodes the
-    // page's code the slower way.
-    browser.apri = async (file, { larghezza = 556, altezza = 397, vecchio = false } = {}) => {
-        const page = await browser.newPage();
-        if (vecchio)
-            await page.evaluateOnNewDocument(() => delete Uint8Array.fromBase64);
-        await page.setViewport({ width: larghezza, height: altezza, deviceScaleFactor: 1, hasTouch: true });
-        const p = conPuppeteer(page, motore);
-        const indirizzo = pathToFileURL(file).href;
-        p.richieste = [];
-        p.errori = [];
-        page.on('request', r => {
-            const u = r.url();
-            if (u !== indirizzo && !u.startsWith('data:'))
-                p.richieste.push(u);
-        });
-        page.on('pageerror', e => p.errori.push(String(e)));
-        page.on('console', m => {
-            if (m.type() === 'error')
-                p.errori.push(m.text());
-        });
-        if (motore === 'chromium') {
-            p.cdp = await page.createCDPSession();
-            await p.cdp.send('Emulation.setLocaleOverride', { locale: lingua });
-        }
-        await page.goto(indirizzo, { waitUntil: 'load' });
-        return p;
-    };
-    return browser;
-}
-
-// WebKitGTK: WebDriver's HTTP calls, a handful of them.
-const tastiWebDriver = { Enter: '\uE007', Backspace: '\uE003', Escape: '\uE00C', Tab: '\uE004', Control: '\uE009' };
-
-class PaginaWebDriver {
-    constructor(base) {
-        this.base = base;
-        this.motore = 'webkit';
-        this.errori = [];
-    }
-    async manda(metodo, via, corpo) {
-        const r = await fetch(this.base + via, {
-            method: metodo,
-            headers: { 'content-type': 'application/json' },
-            body: corpo === undefined ? undefined : JSON.stringify(corpo),
-        });
-        const risposta = await r.json();
-        if (!r.ok)
-            falla(`WebDriver ${via}: ${risposta.value?.error}: ${risposta.value?.message}`);
-        return risposta.value;
-    }
-    valuta(fn, ...args) {
-        return this.manda('POST', '/execute/sync', { script: `return ${chiamata(fn, args)}`, args: [] });
-    }
-    async tasti(...azioni) {
-        await this.manda('POST', '/actions', { actions: [{ type: 'key', id: 'tastiera', actions: azioni }] });
-    }
-    scrivi(testo) {
-        return this.tasti(...[...testo].flatMap(c => [{ type: 'keyDown', value: c }, { type: 'keyUp', value: c }]));
-    }
-    premi(tasto) {
-        const v = tastiWebDriver[tasto] ?? tasto;
-        return this.tasti({ type: 'keyDown', value: v }, { type: 'keyUp', value: v });
-    }
-    conCtrl(tasto) {
-        const c = tastiWebDriver.Control;
-        return this.tasti({ type: 'keyDown', value: c }, { type: 'keyDown', value: tasto },
-            { type: 'keyUp', value: tasto }, { type: 'keyUp', value: c });
-    }
-    async elemento(selettore) {
-        const e = await this.manda('POST', '/element', { using: 'css selector', value: selettore });
-        return Object.values(e)[0];
-    }
-    async clic(selettore) {
-        await this.manda('POST', `/element/${await this.elemento(selettore)}/click`, {});
-    }
-    // A pen's tap where the engine's driver has no touch: a pointer that is
-    // not a mouse, pressed and lifted at the button's centre.
-    async tocca(selettore) {
-        const id = await this.elemento(selettore);
-        await this.manda('POST', '/actions', {
-            actions: [{
-                type: 'pointer', id: 'dito', parameters: { pointerType: 'pen' },
-                actions: [{ type: 'pointerMove', origin: { 'element-6066-11e4-a52e-4f735466cecf': id }, x: 0, y: 0 },
-                    { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }],
-            }],
-        });
-    }
-    async aspetta(fn, { timeout = 5000, args = [] } = {}) {
-        const fine = Date.now() + timeout;
-        for (;;) {
-            if (await this.valuta(fn, ...args))
-                return;
-            if (Date.now() > fine)
-                falla(`waited ${timeout} ms in vain for ${String(fn).slice(0, 120)}`);
-            await new Promise(r => setTimeout(r, 20));
-        }
-    }
-}
-
-export function portaLibera() {
-    return new Promise((fatto, errore) => {
-        const s = createServer();
-        s.listen(0, '127.0.0.1', () => {
-            const { port } = s.address();
-            s.close(() => fatto(port));
-        });
-        s.on('error', errore);
-    });
-}
-
-// A virtual X server of its own, on the display it picks and tells.
-function avviaXvfb() {
-    return new Promise((fatto, errore) => {
-        const x = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1024x768x24', '-nolisten', 'tcp'],
-            { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
-        let letto = '';
-        x.stdio[3].on('data', d => {
-            letto += d;
-            if (letto.includes('\n'))
-                fatto({ processo: x, schermo: `:${letto.trim()}` });
-        });
-        x.on('exit', c => errore(new Error(`Xvfb ended with ${c}`)));
-    });
-}
-
-async function avviaWebKit(lingua) {
-    const x = await avviaXvfb();
-    const porta = await portaLibera();
-    const lang = { LANG: lingua.replace('-', '_') + '.UTF-8', LANGUAGE: lingua.replace('-', '_') };
-    const driver = spawn(webkitDriver, [`--port=${porta}`, '--host=127.0.0.1'],
-        { env: { ...process.env, ...lang, DISPLAY: x.schermo }, stdio: 'ignore' });
-    const base = `http://127.0.0.1:${porta}`;
-    let sessione;
-    for (let prova = 0; !sessione; ++prova) {
-        try {
-            const r = await fetch(`${base}/session`, {
-                method: 'POST',
-                body: JSON.stringify({ capabilities: { alwaysMatch: {
-                    'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation'] },
-                } } }),
-            });
-            sessione = (await r.json()).value.sessionId;
-        } catch (e) {
-            if (prova > 200)
-                throw e;
-            await new Promise(r => setTimeout(r, 25));
-        }
-    }
-    const p = new PaginaWebDriver(`${base}/session/${sessione}`);
-    return {
-        motore: 'webkit',
-        async apri(file, { larghezza = 556, altezza = 397 } = {}) {
-            await p.manda('POST', '/window/rect', { width: larghezza, height: altezza });
-            await p.manda('POST', '/url', { url: pathToFileURL(file).href });
-            return p;
-        },
-        async chiudi() {
-            await p.manda('DELETE', '');
-            driver.kill();
-            x.processo.removeAllListeners('exit');
-            x.processo.kill();
-        },
-    };
-}
-
-// motore: chromium, firefox or webkit.
-export async function avvia(motore = 'chromium', lingua = 'it-IT') {
-    if (motore === 'webkit')
-        return avviaWebKit(lingua);
-    if (motore === 'chromium' || motore === 'firefox')
-        return avviaPuppeteer(motore, lingua);
-    falla(`no engine called ${motore}`);
-}
-
 // Opens the page and waits for its first set. Whatever the engine, the
 // page's own timing entries tell every file it asked for.
 export async function apri(browser, file, opzioni = {}) {
     const p = await browser.apri(file, opzioni);
     // The first set drawn and its coins said (once the page has loaded).
     await aspetta(p, () => document.getElementById('Text4').value !== '' &&
-        document.querySelector('[aria-live=polite]:not(:empty)'));
+        document.querySelector('[aria-live=polite]:not(:empty)')).catch(async e => {
+        const perche = await p.violazioni().catch(() => []);
+        falla(`the page did not start: ${e.message}${perche.length ? `; its policy refused: ${perche.join('; ')}` : ''}`);
+    });
     return p;
 }
 
-// No request for another file, no error. Puppeteer's engines tell each
-// request and error as it happens, and the check is made at once (callers
-// may close the page right after); WebKit's driver tells neither, and the
-// page's own timing entries tell every file it fetched.
-export function controlla(p) {
+// No request for another file, no error, no breach of the page's policy.
+// Puppeteer's engines tell each request and error as it happens; WebKit's
+// driver tells neither, and the page's own timing entries tell every file
+// it fetched. Callers wait for it before they close the page.
+export async function controlla(p) {
+    const violazioni = await p.violazioni();
+    atteso(violazioni.length === 0, `the page's policy refused: ${violazioni.join('; ')}`);
     if (p.richieste) {
         atteso(p.richieste.length === 0, `the page asked for ${p.richieste.join(', ')}`);
         atteso(p.errori.length === 0, `the page reported ${p.errori.join('; ')}`);
-        return Promise.resolve();
+    } else {
+        const richieste = await p.valuta(() => performance.getEntriesByType('resource').map(r => r.name)
+            .filter(u => !u.startsWith('data:')));
+        atteso(richieste.length === 0, `the page asked for ${richieste.join(', ')}`);
     }
-    return p.valuta(() => performance.getEntriesByType('resource').map(r => r.name)
-        .filter(u => !u.startsWith('data:'))).then(richieste =>
-        atteso(richieste.length === 0, `the page asked for ${richieste.join(', ')}`));
 }
 
 // In the markup, in every engine: a link or a source anywhere but in the
@@ -343,8 +63,10 @@ function valuta(p, fn, ...args) {
 }
 
 function aspetta(p, fn, opzioni = {}) {
+    const { timeout = 5000, args = [] } = opzioni;
     return p.aspetta ? p.aspetta(fn, opzioni)
-        : p.waitForFunction(chiamata(fn, opzioni.args || []), { timeout: opzioni.timeout || 5000, polling: 20 });
+        : p.waitForFunction(chiamata(fn, args), { timeout, polling: 20 })
+            .catch(e => falla(`waited ${timeout} ms in vain for ${cosa(fn)}: ${e.message}`));
 }
 
 // The words of a pair of live regions: the one that holds any, without the
@@ -462,6 +184,30 @@ export async function dopoLaPausa(p) {
     return stato(p);
 }
 
+// What describes the element, as ARIA 1.2 gives it: the text of the
+// elements its aria-describedby names; null without one.
+export function descrizione(p, id) {
+    return valuta(p, id => {
+        const nomi = document.getElementById(id).getAttribute('aria-describedby');
+        return nomi && nomi.split(/\s+/).map(n => document.getElementById(n)?.textContent ?? '').join(' ');
+    }, id);
+}
+
+// ARIA 1.2's states and properties: a screen reader that knows no later
+// one (aria-description, aria-braillelabel) misses nothing of the page.
+const aria12 = new Set(['activedescendant', 'atomic', 'autocomplete', 'busy', 'checked', 'colcount', 'colindex',
+    'colspan', 'controls', 'current', 'describedby', 'details', 'disabled', 'dropeffect', 'errormessage',
+    'expanded', 'flowto', 'grabbed', 'haspopup', 'hidden', 'invalid', 'keyshortcuts', 'label', 'labelledby',
+    'level', 'live', 'modal', 'multiline', 'multiselectable', 'orientation', 'owns', 'placeholder', 'posinset',
+    'pressed', 'readonly', 'relevant', 'required', 'roledescription', 'rowcount', 'rowindex', 'rowspan',
+    'selected', 'setsize', 'sort', 'valuemax', 'valuemin', 'valuenow', 'valuetext'].map(a => `aria-${a}`));
+
+export async function soloAria12(p, quando) {
+    const altri = await valuta(p, noti => [...document.querySelectorAll('*')].flatMap(e => e.getAttributeNames()
+        .filter(a => a.startsWith('aria-') && !noti.includes(a)).map(a => `${e.id || e.tagName}@${a}`)), [...aria12]);
+    atteso(altri.length === 0, `${quando}, attributes outside ARIA 1.2: ${altri.join(', ')}`);
+}
+
 // axe-core's every rule on the page as it stands: any violation fails.
 const sorgenteAxe = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
@@ -473,4 +219,22 @@ export async function axe(p, quando) {
         return esito.violations.map(v => `${v.id} (${v.nodes.map(n => n.target.join(' ')).join(', ')})`);
     }, sorgenteAxe);
     atteso(violazioni.length === 0, `axe-core ${quando}: ${violazioni.join('; ')}`);
+}
+
+// Runs the test called nome of prove (each an async function of the
+// browser) in the engine and language given, and says how it ended: passed,
+// or FAILED and why.
+export async function esegui(prove, nome, motore = 'chromium', lingua = 'it-IT') {
+    const browser = await avvia(motore, lingua);
+    try {
+        if (!prove[nome])
+            falla(`no test called ${nome}`);
+        await prove[nome](browser);
+        console.log(`${nome}: passed`);
+    } catch (e) {
+        console.error(`${nome}: FAILED: ${e.message}`);
+        process.exitCode = 1;
+    } finally {
+        await browser.chiudi();
+    }
 }

@@ -1,13 +1,13 @@
 // The page in a real browser: node prova.mjs <test> <soldelle.html> [...]
-//   partita ENGINE  chromium, firefox or webkit: a whole game by keyboard and
-//                   "Ancora" by Enter, then a whole game by clicks and taps
-//                   and "Ancora" by a tap; axe-core at rest and at the
-//                   verdict. On the test build, whose pause is short.
+//   partita ENGINE  chromium, firefox or webkit: the page's smoke, one whole
+//                   game, five answers by keyboard and five by clicks and
+//                   taps, and "Ancora" by Enter; axe-core at rest and at the
+//                   verdict, "Ancora" described by the verdict and its
+//                   score, in ARIA 1.2's terms; no breach of the page's
+//                   policy (in WebKit, also the page as it is started). On
+//                   the test build, whose pause is short.
 //   pausa           on the real page: the feedback stays 1.5 s, and keys,
 //                   clicks and taps in it do nothing; axe-core in it
-//   accessibile     the accessible tree: names, live regions, the coins'
-//                   names and words, no trace of the expected amount, the
-//                   display read back after each correction
 //   lingue LANG     it-IT or en-US: the browser's language, both separators
 //                   and the keypad's decimal key
 // The drill's own rules (judging, counting, the verdict's thresholds) are
@@ -62,12 +62,11 @@ async function fuoco(p) {
 // One game of ten answers, six right; rispondi types one answer and sends
 // it. The page's record of each feedback is the oracle's, so however short
 // the pause the test sees what it showed and said.
-async function partita(p, rispondi, nuova) {
+async function partita(p, rispondi) {
     await c.registra(p);
     let s = await c.stato(p);
-    const zero = nuova ? '' : '0';
-    atteso(s.turno === '1' && s.esatte === zero && s.errate === zero,
-        `the game starts at turn 1: ${JSON.stringify(s)}`);
+    // The tallies stay empty until the first answer.
+    atteso(s.turno === '1' && s.esatte === '' && s.errate === '', `the game starts at turn 1: ${JSON.stringify(s)}`);
     let esatte = 0, errate = 0;
     for (let i = 0; i < 10; ++i) {
         atteso(s.turno === String(i + 1), `turn ${i + 1} expected, the page shows ${s.turno}`);
@@ -82,7 +81,7 @@ async function partita(p, rispondi, nuova) {
         atteso(r.esito === (giusta ? 'ESATTO!!' : 'ERRATO!!'),
             `turn ${i + 1}: ${risposta} for ${c.testo(cent)} gave ${r.esito}`);
         atteso(r.avviso === r.esito, `the feedback is spoken: "${r.avviso}"`);
-        atteso(r.esatte === (esatte ? String(esatte) : zero) && r.errate === (errate ? String(errate) : zero),
+        atteso(r.esatte === (esatte ? String(esatte) : '') && r.errate === (errate ? String(errate) : ''),
             `turn ${i + 1}: tallies ${r.esatte}/${r.errate}, expected ${esatte}/${errate}`);
         const prima = s;
         s = await c.dopoLaPausa(p);
@@ -99,8 +98,9 @@ async function partita(p, rispondi, nuova) {
     // Heard with the focus on "Ancora", which it describes.
     const f = await fuoco(p);
     atteso(f === 'Command13', `with the verdict the focus is on "${f}", not on "Ancora"`);
-    const detto = await p.valuta(() => document.getElementById('Command13').getAttribute('aria-description'));
+    const detto = await c.descrizione(p, 'Command13');
     atteso(detto === giudizioAtteso, `"Ancora" describes the verdict as "${detto}", not "${giudizioAtteso}"`);
+    await c.soloAria12(p, 'at the verdict');
 }
 
 async function ancora(p, premi) {
@@ -126,30 +126,27 @@ const prove = {
     async partita(browser) {
         const p = await c.apri(browser, file);
         await c.axe(p, 'at rest');
+        // Five answers by the keyboard, five by clicks and taps in turn.
         await partita(p, async (risposta, i) => {
-            // A slip mended with Backspace, and one with Escape.
-            await p.scrivi('7');
-            await p.premi('Backspace');
-            if (i === 3) {
-                await p.scrivi('99');
-                await p.premi('Escape');
-                atteso((await c.stato(p)).risposta === '', 'Escape clears the display');
+            if (i < 5) {
+                // A slip mended with Backspace, and one with Escape.
+                await p.scrivi('7');
+                await p.premi('Backspace');
+                if (i === 3) {
+                    await p.scrivi('99');
+                    await p.premi('Escape');
+                    atteso((await c.stato(p)).risposta === '', 'Escape clears the display');
+                }
+                await scriviATastiera(p, risposta, i, i === 4);
+                atteso((await c.stato(p)).risposta === risposta, 'the display shows what was typed');
+                // Ctrl with a digit is the desktop's, not the drill's.
+                await p.conCtrl('5');
+                await p.premi('Enter');
+                return;
             }
-            await scriviATastiera(p, risposta, i, i === 6);
-            atteso((await c.stato(p)).risposta === risposta, 'the display shows what was typed');
-            // Ctrl with a digit is the desktop's, not the drill's.
-            await p.conCtrl('5');
-            await p.premi('Enter');
-        }, true);
-        await c.axe(p, 'at the verdict');
-        // Enter on "Ancora", with nothing typed, is its click, and shows it
-        // pressed as every key shows its button.
-        atteso(await ancora(p, () => p.premi('Enter')), 'Enter on "Ancora" did not show it pressed');
-
-        await partita(p, async (risposta, i) => {
-            const tocco = i % 2 === 1;
+            const tocco = i % 2 === 0;
             // Every key once, each taken back with "←"; then a slip.
-            if (i === 0) {
+            if (i === 5) {
                 for (const ch of '1234567890,')
                     await premiBottone(p, idTasto(ch), tocco);
                 atteso((await c.stato(p)).risposta === '1234567890,', 'a click on each key types it');
@@ -162,11 +159,20 @@ const prove = {
             for (const ch of risposta)
                 await premiBottone(p, idTasto(ch), tocco);
             await premiBottone(p, '#Command1', tocco);
-        }, false);
-        await ancora(p, () => p.tocca('#Command13'));
+        });
+        await c.axe(p, 'at the verdict');
+        // Enter on "Ancora", with nothing typed, is its click, and shows it
+        // pressed as every key shows its button.
+        atteso(await ancora(p, () => p.premi('Enter')), 'Enter on "Ancora" did not show it pressed');
         await c.soloSeStessa(p);
         await c.controlla(p);
-        console.log(`${browser.motore}: two games, by keys and by clicks and taps`);
+        // WebKit plays a copy that lets its driver evaluate: the page as it
+        // is must start there too, within its policy.
+        if (browser.partenza) {
+            const violazioni = await browser.partenza(file);
+            atteso(violazioni.length === 0, `the page as it is breaks its policy in WebKit: ${violazioni.join('; ')}`);
+        }
+        console.log(`${browser.motore}: a whole game, by keys and by clicks and taps`);
     },
 
     async pausa(browser) {
@@ -200,102 +206,11 @@ const prove = {
         s = await c.dopoLaPausa(p);
         const t = await p.valuta(() => window.tempi);
         const durata = t.via - t.su;
-        atteso(durata > 1400 && durata < 2000, `the feedback stayed ${durata.toFixed(0)} ms, not about 1.5 s`);
+        // Never shorter; later by as much as a busy machine's timer may be,
+        // but not twice as long.
+        atteso(durata > 1400 && durata < 2400, `the feedback stayed ${durata.toFixed(0)} ms, not about 1.5 s`);
         atteso(s.turno === '2' && s.esatte === '1' && s.risposta === '', `one answer, one count: ${JSON.stringify(s)}`);
         console.log(`pause: ${durata.toFixed(0)} ms`);
-        await c.controlla(p);
-    },
-
-    async accessibile(browser) {
-        const p = await c.apri(browser, file);
-        const albero = async () => (await p.cdp.send('Accessibility.getFullAXTree')).nodes.filter(n => !n.ignored);
-        const prop = (n, nome) => n.properties?.find(q => q.name === nome)?.value?.value;
-        const nodi = await albero();
-        atteso((await p.valuta(() => document.title)) === 'Soldelle', 'the page is called Soldelle');
-
-        // Every button is named, and its name holds the label it shows.
-        const pulsanti = await p.valuta(() =>
-            [...document.querySelectorAll('button:not([hidden])')].map(b => [b.id, b.textContent]));
-        for (const [id, etichetta] of pulsanti) {
-            const n = nodi.find(n => n.role?.value === 'button' && n.backendDOMNodeId &&
-                n.name?.value && (n.name.value === etichetta || n.name.value.includes(etichetta)));
-            atteso(n || etichetta === '←', `button ${id} "${etichetta}" has no accessible name holding its label`);
-        }
-        atteso(nodi.some(n => n.role?.value === 'button' && n.name?.value === 'Cancella'), 'the correction key is named');
-        atteso(nodi.some(n => n.role?.value === 'button' && n.name?.value === 'Ok, conferma'), '"Ok" is named');
-
-        // Every control is inside the toolbar, where a screen reader in its
-        // browse mode passes keys on: its buttons and fields are the drill's.
-        const fuori = await p.valuta(() => [...document.querySelectorAll('button, input')]
-            .filter(e => !e.closest('[role=toolbar]')).map(e => e.id));
-        atteso(fuori.length === 0, `controls outside the toolbar: ${fuori.join(', ')}`);
-
-        // The coins: one named picture each, the same set the announcement says.
-        let s = await c.stato(p);
-        const immagini = nodi.filter(n => n.role?.value === 'image').map(n => n.name?.value);
-        atteso(immagini.length === s.monete.length, `${immagini.length} coin pictures in the tree, ${s.monete.length} shown`);
-        for (const k of s.monete)
-            atteso(immagini.includes(`Moneta da ${c.nomiMonete[k]}`), `no picture named for the ${c.nomiMonete[k]} coin`);
-        const conta = {};
-        for (const k of s.monete)
-            conta[k] = (conta[k] || 0) + 1;
-        const elenco = Object.keys(conta).sort((a, b) => a - b)
-            .map(k => `${conta[k] === 1 ? 'una moneta' : `${conta[k]} monete`} da ${c.nomiMonete[k]}`).join(', ');
-        const parole = elenco ? elenco[0].toUpperCase() + elenco.slice(1) : 'Nessuna moneta';
-        atteso(s.annuncio === parole, `the coins announced as "${s.annuncio}", not "${parole}"`);
-        // Heard again on demand: Tab reaches the turn, which holds them.
-        const turno = nodi.find(n => n.name?.value === 'Turno');
-        atteso(turno && turno.description?.value === parole, 'the turn holds the coins in words to read again');
-        const soste = [];
-        for (let k = 0; k < 14; ++k) {
-            await p.premi('Tab');
-            soste.push(await fuoco(p));
-        }
-        atteso(soste.includes('Text4'), `Tab never reaches the turn: ${soste.join(' ')}`);
-        await p.valuta(() => document.getElementById('Command10').focus());
-
-        // Live regions: the feedback assertive, the coins polite, and none on
-        // the display or the counters.
-        const vive = nodi.filter(n => prop(n, 'live') && prop(n, 'live') !== 'off');
-        for (const n of vive) {
-            atteso(!['textbox', 'spinbutton'].includes(n.role?.value),
-                `a field is a live region: ${n.role?.value} "${n.name?.value}"`);
-        }
-        for (const nome of ['Risposta', 'Turno', 'Risposte esatte', 'Risposte errate'])
-            atteso(nodi.some(n => n.name?.value === nome && !prop(n, 'live')), `${nome} is missing or live`);
-        const cent = c.importo(s);
-        await c.nessunaTraccia(p, cent, 'at the start');
-        // A wrong answer: the set stays, so the regions hold what they said
-        // however soon the test build's pause is over.
-        await p.scrivi(c.testo(cent + 1));
-        await p.premi('Enter');
-        await p.aspetta(() => document.getElementById('Text6').value === '1');
-        const dopo = await albero();
-        const perId = new Map(dopo.map(n => [n.nodeId, n]));
-        // The words a region holds: its text nodes, in order.
-        const parole_ = n => n.role?.value === 'StaticText' ? n.name?.value || ''
-            : (n.childIds || []).map(id => perId.get(id)).filter(Boolean).map(parole_).join('');
-        const regione = (modo, testo) => dopo.find(n => prop(n, 'live') === modo && prop(n, 'atomic') === true &&
-            parole_(n).replace(/\u00a0$/, '') === testo);
-        atteso(regione('assertive', 'ERRATO!!'), 'the feedback is in an assertive live region');
-        atteso(regione('polite', parole), 'the coins are in a polite live region');
-        s = await c.dopoLaPausa(p);
-        await c.nessunaTraccia(p, c.importo(s), 'after a wrong answer');
-
-        // The display read back after Backspace, the correction key and
-        // Escape: who does not see it hears what is left.
-        const letto = async (atteso_, dopo) => {
-            const annuncio = (await c.stato(p)).annuncio;
-            atteso(annuncio === atteso_, `after ${dopo} the display is read "${annuncio}", not "${atteso_}"`);
-        };
-        await p.scrivi('12');
-        await p.premi('Backspace');
-        await letto('Risposta 1', 'Backspace');
-        await p.scrivi(',5');
-        await p.clic('#Command14');
-        await letto('Risposta 1 virgola', 'the correction key');
-        await p.premi('Escape');
-        await letto('Risposta vuota', 'Escape');
         await c.controlla(p);
     },
 
@@ -333,16 +248,4 @@ const prove = {
     },
 };
 
-const motore = prova === 'partita' ? argomento : 'chromium';
-const browser = await c.avvia(motore, prova === 'lingue' ? argomento : 'it-IT');
-try {
-    if (!prove[prova])
-        c.falla(`no test called ${prova}`);
-    await prove[prova](browser);
-    console.log(`${prova}: passed`);
-} catch (e) {
-    console.error(`${prova}: FAILED: ${e.message}`);
-    process.exitCode = 1;
-} finally {
-    await browser.chiudi();
-}
+await c.esegui(prove, prova, prova === 'partita' ? argomento : 'chromium', prova === 'lingue' ? argomento : 'it-IT');

@@ -3,10 +3,10 @@
 // days old), at the root as a school's whole site and under
 // /classe/soldelle/ beside a teacher's page, and visited in Chromium: each
 // copy installable as an app of its own; the teacher's page the server's,
-// not the game; a second version at the root the page shown by the third
-// load at the latest, though the browser's HTTP cache holds the first;
-// with the server gone, both copies play from what their workers kept, and
-// the teacher's page is not answered by them.
+// not the game; a second version put at the root shown by the third load
+// at the latest, though the browser's HTTP cache holds the first; with the
+// server gone, both copies play from what their workers kept, and the
+// teacher's page is not answered by them.
 import * as c from './comune.mjs';
 import { avviaNginx } from './nginx.mjs';
 import fs from 'node:fs';
@@ -44,7 +44,6 @@ function invecchia(cartella, giorni) {
     for (const f of fs.readdirSync(cartella, { recursive: true }))
         fs.utimesSync(path.join(cartella, f), quando, quando);
 }
-
 
 // A right answer, then as many wrong ones as the game has turns left: a
 // whole game to its verdict. The site given is built with the tests' short
@@ -111,7 +110,11 @@ try {
 
     for (const via of ['', classe]) {
         await carica(page, via);
-        await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+        // The root's worker answers in the class's folder too until the
+        // class's own takes over.
+        await page.waitForFunction(() => navigator.serviceWorker.controller?.scriptURL === new URL('sw.js', location).href,
+            { timeout: 10000 }).catch(() => c.falla(`the worker of ${via || '/'} does not take the page: ` +
+            'its registration failed or was refused'));
         const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
         atteso(installabilityErrors.length === 0,
             `Chromium will not install ${via || '/'}: ${JSON.stringify(installabilityErrors)}`);
