@@ -5,8 +5,8 @@
 # which only the mutex the program holds tells); the uninstaller run from a
 # copy with _?=<folder>, or in place from its own folder, as the entry runs
 # it. Over a soldelle.exe held open by a program without the mutex (an older
-# Soldelle), the installer ends with 4 and the uninstaller with 8, keeping
-# its entry; interactive, the installer's box about the file is the Italian
+# Soldelle), the installer ends with 4 and the uninstaller with 8, both
+# changing nothing; interactive, the installer's box about the file is the Italian
 # one with Retry and Cancel, and the uninstaller says, in Italian, that it
 # did not finish. Interactive, each shows the Italian message asking to
 # close Soldelle: Retry while it still runs asks again, Retry once it is
@@ -39,14 +39,15 @@ chiave='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Soldelle'
 messaggio="Soldelle è aperto. Chiudi Soldelle e scegli Riprova per continuare"
 
 # The install as it stands: the program's files with their sizes, times and
-# contents, the Start menu entry, the uninstall entry.
+# contents (not the folder's own time, which the installer's check that it
+# can write there moves), the Start menu entry, the uninstall entry.
 impianto() {
     if [ -d "$cartellaProgramma" ]; then
-        (cd "$cartellaProgramma" && find . -printf '%p %s %T@\n' | sort && sha256sum ./*)
+        (cd "$cartellaProgramma" && find . -mindepth 1 -printf '%p %s %T@\n' | sort && sha256sum ./*)
     fi
     ls "$voce" 2>/dev/null || true
     local voci
-    if voci=$("$wine" reg query "$chiave" 2>/dev/null); then tr -d '\r' <<<"$voci"; fi
+    if voci=$("$wine" reg query "$chiave" 2>/dev/null); then tr -d '\r' <<<"$voci" | sed '/^$/d'; fi
 }
 invariato() {
     [ "$(impianto)" = "$1" ] || errore "$2 changed the install: $(diff <(echo "$1") <(impianto) || true)"
@@ -119,13 +120,13 @@ cp "$cartellaProgramma/Disinstalla.exe" "$copia"
 # uninstaller remove it, and neither may say it is done.
 cp "$WINEPREFIX/drive_c/windows/system32/notepad.exe" "$cartellaProgramma/soldelle.exe"
 avvia "$cartellaProgramma/soldelle.exe" ".* - Notepad"
+prima=$(impianto)
 s=$(esito "$installatore" /S)
 [ "$s" = 4 ] || errore "the silent installer over a soldelle.exe held open ended with $s, not 4"
+invariato "$prima" "the silent installer over a soldelle.exe held open"
 s=$(esito "$copia" /S "_?=$cartellaWindows")
 [ "$s" = 8 ] || errore "the silent uninstaller with soldelle.exe held open ended with $s, not 8"
-[ -f "$cartellaProgramma/soldelle.exe" ] && [ -f "$cartellaProgramma/Disinstalla.exe" ] && [ -f "$voce" ] &&
-    "$wine" reg query "$chiave" >/dev/null 2>&1 ||
-    errore "the uninstaller took away what removes soldelle.exe again, and left it: $(impianto)"
+invariato "$prima" "the silent uninstaller with soldelle.exe held open"
 # Interactive, the uninstaller says in Italian that it did not finish.
 "$wine" "$cartellaProgramma/Disinstalla.exe" "_?=$cartellaWindows" >>"$cartella/disinstalla.log" 2>&1 &
 pidDisinstallatore=$!
@@ -137,6 +138,7 @@ tasto "$principale" Return
 s=0
 wait "$pidDisinstallatore" || s=$?
 [ "$s" = 8 ] || errore "the interactive uninstaller with soldelle.exe held open ended with $s, not 8"
+invariato "$prima" "the interactive uninstaller with soldelle.exe held open"
 # Interactive, the box that says so is in Italian, with Retry and Cancel;
 # Cancel leaves the install unfinished, and says so.
 "$wine" "$installatore" >>"$cartella/installa.log" 2>&1 &
@@ -154,7 +156,7 @@ wait "$pidInstallatore" || annullato=$?
 chiudi
 s=$(esito "$installatore" /S)
 [ "$s" = 0 ] || errore "the silent installer ended with $s once soldelle.exe was free"
-echo "aperto: a soldelle.exe held open without the mutex: install 4, uninstall 8 keeping its entry, both said so in Italian"
+echo "aperto: a soldelle.exe held open without the mutex: install 4, uninstall 8, nothing changed, both said so in Italian"
 
 avvia "$cartellaProgramma/soldelle.exe"
 prima=$(impianto)
