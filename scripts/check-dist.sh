@@ -3,12 +3,24 @@
 # (scripts/dist.sh) built from this checkout into build/dist, then from a
 # fresh clone of the same commit in another folder, later, must be the same
 # bytes; what differs is shown by diffoscope. Usage: check-dist.sh
-# [--senza-windows], which leaves out the Windows files (CI builds those in
-# its Windows step). The checkout must have nothing uncommitted: the clone
-# has only the commit. What each build does to be reproducible is its own.
+# [--senza-windows | --senza-installatore]: the first builds no Windows file
+# (for a machine without the Windows toolchain), the second builds them all
+# but leaves the installer out of the comparison, saying so. The checkout
+# must have nothing uncommitted: the clone has only the commit. What each
+# build does to be reproducible is its own.
 set -euo pipefail
 sorgente=$(realpath "$(dirname "$0")/..")
-opzioni=("$@")
+opzioni=()
+escluso=
+case ${1:-} in
+'') ;;
+--senza-windows) opzioni=(--senza-windows) ;;
+--senza-installatore) escluso='Soldelle-[^ ]*-win64\.exe' ;;
+*)
+    echo "usage: check-dist.sh [--senza-windows | --senza-installatore]" >&2
+    exit 2
+    ;;
+esac
 cd "$sorgente"
 
 if [ -n "$(git status --porcelain --untracked-files=normal)" ]; then
@@ -34,15 +46,26 @@ echo "check-dist: second build in $((SECONDS - inizio)) s, in $clone" >&2
 uno=$sorgente/build/dist
 due=$clone/build/dist
 # The sums name every file: the same sums, the same files.
-if diff -u "$uno/SHA256SUMS" "$due/SHA256SUMS" >&2; then
+somme() {
+    if [ -n "$escluso" ]; then
+        grep -Ev "  $escluso\$" "$1/SHA256SUMS" || true
+    else
+        cat "$1/SHA256SUMS"
+    fi
+}
+if [ -n "$escluso" ]; then
+    echo "check-dist: the installer not compared; its two builds:" >&2
+    grep -Eh "  $escluso\$" "$uno/SHA256SUMS" "$due/SHA256SUMS" >&2 || true
+fi
+if diff -u <(somme "$uno") <(somme "$due") >&2; then
     echo "check-dist: the two builds are the same bytes:"
-    cat "$uno/SHA256SUMS"
+    somme "$uno"
     exit 0
 fi
-for f in "$uno"/*; do
-    nome=$(basename "$f")
+while read -r _ nome; do
     # The first lines of the report: where it differs, not every byte.
-    cmp -s "$f" "$due/$nome" || { diffoscope --text - "$f" "$due/$nome" || true; } | head -n 150 >&2
-done
+    cmp -s "$uno/$nome" "$due/$nome" ||
+        { diffoscope --text - "$uno/$nome" "$due/$nome" || true; } | head -n 150 >&2
+done < <(somme "$uno")
 echo "check-dist: the two builds differ (above)" >&2
 exit 1

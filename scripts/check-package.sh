@@ -253,10 +253,16 @@ radice=$lavoro/autopkgtest
 mkdir -p "$radice"
 mmdebstrap --variant=apt "$rilascio" "$radice" "$specchio" >"$lavoro/mmdebstrap.log" 2>&1 ||
     errore "mmdebstrap: $(tail -n 40 "$lavoro/mmdebstrap.log")"
-unshare --mount --propagation private --fork bash -c '
+if ! unshare --mount --propagation private --fork bash -c '
     mount --rbind /dev "$1/dev" && mount -t proc proc "$1/proc" && mount -t tmpfs tmpfs "$1/tmp" &&
-    autopkgtest -U "$2" -- chroot "$1"' _ "$radice" "$changes" >"$lavoro/autopkgtest.log" 2>&1 ||
-    errore "autopkgtest: $(tail -n 60 "$lavoro/autopkgtest.log")"
+    autopkgtest -U "$2" -- chroot "$1"' _ "$radice" "$changes" >"$lavoro/autopkgtest.log" 2>&1; then
+    # What each failed test printed, and the summary.
+    nomi=$(sed -n 's/^\([a-z0-9_-]*\) *FAIL.*/\1/p' "$lavoro/autopkgtest.log")
+    for t in $nomi; do
+        sed -n "/test $t: \[-/,/test $t: -*\]/p" "$lavoro/autopkgtest.log" | tail -n 80 >&2
+    done
+    errore "autopkgtest: $(tail -n 30 "$lavoro/autopkgtest.log")"
+fi
 sed -n '/^@@@@* summary/,$p' "$lavoro/autopkgtest.log"
 echo "check-package: autopkgtest passed in $((SECONDS - inizio)) s"
 echo "check-package: ok"
