@@ -56,7 +56,7 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY Soldelle)
 set(CPACK_NSIS_MUI_ICON ${SOLDELLE_ICO})
 set(CPACK_NSIS_MUI_UNIICON ${SOLDELLE_ICO})
 # The installer and the uninstaller look for a running copy by the mutex
-# window/esecuzione.cpp holds, through NSIS's own System plugin.
+# window/avvio.cpp holds, through NSIS's own System plugin.
 set(CPACK_SOLDELLE_MUTEX ${SOLDELLE_MUTEX})
 set(CPACK_SOLDELLE_LICENZA ${SOLDELLE_LICENZA})
 # The installer's script runs NSIS once more, and the program that pass makes

@@ -185,7 +185,8 @@ entro="the window did not open within $limite s"
 #   above the program's holds (empty: there is none) | what the program's line holds
 # The environment is all the case has of DISPLAY, WAYLAND_DISPLAY,
 # QT_QPA_PLATFORM and XDG_SESSION_TYPE. In place of a line, "finestra": the
-# window shows; "oltre": the program still runs past the deadline.
+# window shows; "oltre": the program still runs past the deadline, having
+# passed on what the toolkit said as it started (the fifth field).
 # Fields split at spaces.
 tabella=$(
     cat <<EOF
@@ -207,7 +208,7 @@ an X server that stalls after answering||DISPLAY=$inoltra|||$entro
 an authority file that never ends||DISPLAY=$uno XAUTHORITY=$lavoro/fifo|||$entro
 a Wayland compositor that never answers||DISPLAY=$uno WAYLAND_DISPLAY=muto XDG_RUNTIME_DIR=$lavoro/runtime|||$entro
 no thread to be had|$($limiti && echo "$come prlimit --nproc=1 --")|DISPLAY=$uno|||$entro
-no display, -platform offscreen|||-platform offscreen||oltre
+no display, -platform offscreen||-u XDG_RUNTIME_DIR|-platform offscreen|XDG_RUNTIME_DIR not set|oltre
 EOF
 )
 
@@ -237,6 +238,7 @@ prova() {
     durata=$((($(date +%s%N) - inizio) / 1000000))
     if [ "$atteso" = oltre ]; then
         [ $stato -eq 124 ] || errore "$caso: exit status $stato, not still running past the deadline: $messaggio"
+        grep -Fq -- "$sopra" <<<"$messaggio" || errore "$caso: the toolkit's \"$sopra\" not passed on: $messaggio"
         echo "avvio: $caso: still running after $attesa s"
         return
     fi

@@ -177,7 +177,6 @@ void rilascia()
                    d.testo);
 }
 
-#ifndef Q_OS_WIN
 // The start ends as the first widget paints (a program that renders
 // without showing, as the rendering test does, included).
 class PrimoFrame : public QObject {
@@ -188,7 +187,9 @@ protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override
     {
         if (evento->type() == QEvent::Paint && oggetto->isWidgetType()) {
+#ifndef Q_OS_WIN
             ::alarm(0);
+#endif
             qApp->removeEventFilter(this);
             rilascia();
             deleteLater();
@@ -196,7 +197,6 @@ protected:
         return false;
     }
 };
-#endif
 
 } // namespace
 
@@ -221,18 +221,7 @@ std::unique_ptr<QApplication> avvia(int &argc, char **argv)
     std::setlocale(LC_ALL, "");
     precedente = qInstallMessageHandler(&ricevi);
     auto app = std::make_unique<QApplication>(argc, argv);
-    // A platform with no screen at all (a framebuffer that is not there)
-    // would abort at the first window.
-    if (!QGuiApplication::primaryScreen()) {
-        const std::lock_guard blocco(mutexDetti);
-        fallito(motivo(QStringLiteral("no screen")));
-        return nullptr;
-    }
-#ifdef Q_OS_WIN
-    rilascia();
-#else
     new PrimoFrame(app.get());
-#endif
     return app;
 }
 

@@ -14,8 +14,9 @@
 
 namespace soldelle {
 
-// The started application; none when it cannot start, after the line
-// saying why (the caller then ends with status 1). argc must outlive the
+// The started application; none when it cannot start (a platform not
+// built in, on Windows), after the box saying why (the caller then ends
+// with status 1); off Windows a start that fails ends the program itself. argc must outlive the
 // application, as QApplication requires.
 std::unique_ptr<QApplication> avvia(int &argc, char **argv);
 
