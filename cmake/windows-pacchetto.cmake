@@ -10,6 +10,17 @@ set_target_properties(soldelle PROPERTIES WIN32_EXECUTABLE ON)
 # Without its symbols in a release: half the size, for a USB stick or a download.
 target_link_options(soldelle PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)
 
+# The same bytes from any checkout, in any folder, at any time, given
+# SOURCE_DATE_EPOCH in the build's environment: the linker takes it for the
+# PE headers' time stamp and rcc for the times the resource tree records; the
+# installer records none. The folders the build happened in are kept out
+# (the source folder is ".", a build folder outside it "build").
+target_compile_options(soldelle_opzioni INTERFACE "-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.")
+file(RELATIVE_PATH soldelle_dentro "${PROJECT_SOURCE_DIR}" "${PROJECT_BINARY_DIR}")
+if(soldelle_dentro MATCHES "^\\.\\.")
+    target_compile_options(soldelle_opzioni INTERFACE "-ffile-prefix-map=${PROJECT_BINARY_DIR}=build")
+endif()
+
 # The icon from the icon's PNGs (the sizes cmake/fatti.cmake lists).
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(SOLDELLE_ICO ${CMAKE_CURRENT_BINARY_DIR}/soldelle.ico)
@@ -30,7 +41,8 @@ target_sources(soldelle PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/soldelle.rc ${SOLDEL
 
 # Installed flat: the program and its licence in one folder.
 install(TARGETS soldelle RUNTIME DESTINATION .)
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+set(CPACK_SOLDELLE_LICENZA_FILE LICENSE.txt)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME ${CPACK_SOLDELLE_LICENZA_FILE})
 
 # The name, version and description come from project(); the registry key
 # and the names NSIS shows from the install folder's name.
@@ -47,6 +59,19 @@ set(CPACK_NSIS_MUI_UNIICON ${SOLDELLE_ICO})
 # window/avvio.cpp holds, through NSIS's own System plugin.
 set(CPACK_SOLDELLE_MUTEX ${SOLDELLE_MUTEX})
 set(CPACK_SOLDELLE_LICENZA ${SOLDELLE_LICENZA})
+# The installer's script runs NSIS once more, and the program that pass makes
+# under wine, to write the uninstaller with a version resource of its own.
+find_program(SOLDELLE_MAKENSIS makensis NO_CMAKE_FIND_ROOT_PATH)
+if(NOT SOLDELLE_MAKENSIS)
+    message(FATAL_ERROR "The installer needs NSIS (scripts/windows-deps.sh installs it)")
+endif()
+set(CPACK_NSIS_EXECUTABLE ${SOLDELLE_MAKENSIS})
+# (The build's wine, as a command of one word.)
+set(CPACK_SOLDELLE_WINE ${CMAKE_CURRENT_BINARY_DIR}/wine.sh)
+list(JOIN CMAKE_CROSSCOMPILING_EMULATOR "' '" vino)
+file(CONFIGURE OUTPUT ${CPACK_SOLDELLE_WINE} CONTENT "#!/bin/sh\nexec '${vino}' \"$@\"\n" @ONLY)
+file(CHMOD ${CPACK_SOLDELLE_WINE} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+    WORLD_READ WORLD_EXECUTE)
 # Windows' own scaling of the installer's pages would blur them.
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 # CPack takes NSIS.template.in from here instead of its own, which installs

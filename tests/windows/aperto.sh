@@ -3,15 +3,17 @@
 # they change nothing and end with status 2: the installer, over the
 # installed copy running or over a copy running from elsewhere (a USB stick,
 # which only the mutex the program holds tells); the uninstaller run from a
-# copy with _?=<folder>, as a deployment script runs it. Run in place from
-# its own folder it does nothing and ends with status 3. Over a soldelle.exe
-# held open by a program without the mutex (an older Soldelle), both end
-# with status 2 too, the uninstaller keeps its entry, and the interactive
-# installer's box about the file is the Italian one with Retry and Cancel. Interactive, each
-# shows the Italian message asking to close Soldelle: Retry while it still
-# runs asks again, Retry once it is closed goes ahead (and the install then
-# replaces the program), Cancel leaves everything as it was. The uninstall
-# done at last says "Disinstallazione completata" and leaves nothing.
+# copy with _?=<folder>, or in place from its own folder, as the entry runs
+# it. Over a soldelle.exe held open by a program without the mutex (an older
+# Soldelle), the installer ends with 4 and the uninstaller with 8, both
+# changing nothing; interactive, the installer's box about the file is the Italian
+# one with Retry and Cancel, and the uninstaller says, in Italian, that it
+# did not finish. Interactive, each shows the Italian message asking to
+# close Soldelle: Retry while it still runs asks again, Retry once it is
+# closed goes ahead (and the install then replaces the program), Cancel
+# leaves everything as it was. The directory page gives the room needed with
+# a comma. The uninstall done at last says "Disinstallazione completata"
+# and leaves nothing.
 #
 #   aperto.sh INSTALLER.EXE WINE WINESERVER FOLDER TESTI.EXE SOLDELLE.EXE
 set -euo pipefail
@@ -37,14 +39,15 @@ chiave='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Soldelle'
 messaggio="Soldelle è aperto. Chiudi Soldelle e scegli Riprova per continuare"
 
 # The install as it stands: the program's files with their sizes, times and
-# contents, the Start menu entry, the uninstall entry.
+# contents (not the folder's own time, which the installer's check that it
+# can write there moves), the Start menu entry, the uninstall entry.
 impianto() {
     if [ -d "$cartellaProgramma" ]; then
-        (cd "$cartellaProgramma" && find . -printf '%p %s %T@\n' | sort && sha256sum ./*)
+        (cd "$cartellaProgramma" && find . -mindepth 1 -printf '%p %s %T@\n' | sort && sha256sum ./*)
     fi
     ls "$voce" 2>/dev/null || true
     local voci
-    if voci=$("$wine" reg query "$chiave" 2>/dev/null); then tr -d '\r' <<<"$voci"; fi
+    if voci=$("$wine" reg query "$chiave" 2>/dev/null); then tr -d '\r' <<<"$voci" | sed '/^$/d'; fi
 }
 invariato() {
     [ "$(impianto)" = "$1" ] || errore "$2 changed the install: $(diff <(echo "$1") <(impianto) || true)"
@@ -117,18 +120,30 @@ cp "$cartellaProgramma/Disinstalla.exe" "$copia"
 # uninstaller remove it, and neither may say it is done.
 cp "$WINEPREFIX/drive_c/windows/system32/notepad.exe" "$cartellaProgramma/soldelle.exe"
 avvia "$cartellaProgramma/soldelle.exe" ".* - Notepad"
+prima=$(impianto)
 s=$(esito "$installatore" /S)
-[ "$s" = 2 ] || errore "the silent installer over a soldelle.exe held open ended with $s, not 2"
+[ "$s" = 4 ] || errore "the silent installer over a soldelle.exe held open ended with $s, not 4"
+invariato "$prima" "the silent installer over a soldelle.exe held open"
 s=$(esito "$copia" /S "_?=$cartellaWindows")
-[ "$s" = 2 ] || errore "the silent uninstaller with soldelle.exe held open ended with $s, not 2"
-[ -f "$cartellaProgramma/soldelle.exe" ] && [ -f "$cartellaProgramma/Disinstalla.exe" ] && [ -f "$voce" ] &&
-    "$wine" reg query "$chiave" >/dev/null 2>&1 ||
-    errore "the uninstaller took away what removes soldelle.exe again, and left it: $(impianto)"
+[ "$s" = 8 ] || errore "the silent uninstaller with soldelle.exe held open ended with $s, not 8"
+invariato "$prima" "the silent uninstaller with soldelle.exe held open"
+# Interactive, the uninstaller says in Italian that it did not finish.
+"$wine" "$cartellaProgramma/Disinstalla.exe" "_?=$cartellaWindows" >>"$cartella/disinstalla.log" 2>&1 &
+pidDisinstallatore=$!
+aspettaTesto "Rimozione da:"
+principale=$(finestraNuova "Disinstallazione di Soldelle")
+tasto "$principale" Return
+aspettaTesto "La disinstallazione non è stata completata correttamente."
+tasto "$principale" Return
+s=0
+wait "$pidDisinstallatore" || s=$?
+[ "$s" = 8 ] || errore "the interactive uninstaller with soldelle.exe held open ended with $s, not 8"
+invariato "$prima" "the interactive uninstaller with soldelle.exe held open"
 # Interactive, the box that says so is in Italian, with Retry and Cancel;
 # Cancel leaves the install unfinished, and says so.
 "$wine" "$installatore" >>"$cartella/installa.log" 2>&1 &
 pidInstallatore=$!
-aspettaTesto "Cartella destinazione"
+aspettaTesto "Cartella di destinazione"
 principale=$(finestraNuova "Installazione di Soldelle")
 tasto "$principale" Return
 aspettaTesto "Se Soldelle è aperto, chiudilo e scegli Riprova; Annulla interrompe l'installazione."
@@ -137,11 +152,11 @@ aspettaTesto "Installazione interrotta"
 tasto "$principale" Return
 annullato=0
 wait "$pidInstallatore" || annullato=$?
-[ "$annullato" != 0 ] || errore "the installer, cancelled over a soldelle.exe held open, ended with 0"
+[ "$annullato" = 4 ] || errore "the installer, cancelled over a soldelle.exe held open, ended with $annullato, not 4"
 chiudi
 s=$(esito "$installatore" /S)
 [ "$s" = 0 ] || errore "the silent installer ended with $s once soldelle.exe was free"
-echo "aperto: a soldelle.exe held open without the mutex: install 2, uninstall 2 keeping its entry, interactive install asked in Italian and ended $annullato on Cancel"
+echo "aperto: a soldelle.exe held open without the mutex: install 4, uninstall 8, nothing changed, both said so in Italian"
 
 avvia "$cartellaProgramma/soldelle.exe"
 prima=$(impianto)
@@ -154,9 +169,9 @@ s=$(esito "$copia" /S "_?=$cartellaWindows")
 [ "$s" = 2 ] || errore "the silent uninstaller with the program running ended with $s, not 2"
 invariato "$prima" "the silent uninstaller with the program running"
 s=$(esito "$cartellaProgramma/Disinstalla.exe" /S "_?=$cartellaWindows")
-[ "$s" = 3 ] || errore "the uninstaller run in place from its own folder ended with $s, not 3"
-invariato "$prima" "the uninstaller run in place from its own folder"
-echo "aperto: silent install 2, silent uninstall 2, uninstall from its own folder 3, nothing changed"
+[ "$s" = 2 ] || errore "the uninstaller run in place with the program running ended with $s, not 2"
+invariato "$prima" "the uninstaller run in place with the program running"
+echo "aperto: silent install 2, silent uninstall 2 from a copy and in place, nothing changed"
 
 # Interactive install over the running program. The times of its files
 # set back show whether the installer wrote them again.
@@ -164,7 +179,11 @@ touch -d 2001-01-01 "$cartellaProgramma/soldelle.exe" "$cartellaProgramma/LICENS
 prima=$(impianto)
 "$wine" "$installatore" >>"$cartella/installa.log" 2>&1 &
 pidInstallatore=$!
-aspettaTesto "Cartella destinazione"
+aspettaTesto "Cartella di destinazione"
+# The room it needs, with a comma, and NSIS's own with a point nowhere.
+grep -qE "Spazio richiesto: [0-9]+,[0-9] MB" "$cartella/testi.txt" ||
+    errore "the directory page gives no \"Spazio richiesto: N,N MB\": $(cat "$cartella/testi.txt")"
+! grep -qE "[0-9]\.[0-9] ?[KMG]B" "$cartella/testi.txt" || errore "the directory page gives a size with a point"
 principale=$(finestraNuova "Installazione di Soldelle")
 tasto "$principale" Return
 aspettaTesto "$messaggio l'installazione"

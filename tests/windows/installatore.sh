@@ -4,7 +4,8 @@
 # Italian, and puts the program, its licence and the uninstaller in the
 # user's own programs folder, an Italian Start menu entry and an entry among
 # the installed programs with the version and the size, and nothing for all
-# users; the installed program starts. The uninstaller, run as a deployment
+# users; the uninstaller carries its own version, in Italian; the installed
+# program starts. The uninstaller, run as a deployment
 # script runs it (a copy, in place on the folder, silently), ends with
 # status 0 and takes every one of them away again, leaving nothing named
 # Soldelle in the prefix.
@@ -63,6 +64,13 @@ chiave='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Soldelle'
 
 for f in soldelle.exe LICENSE.txt Disinstalla.exe; do
     [ -f "$cartellaProgramma/$f" ] || errore "$f is not in the user's programs folder"
+done
+# The uninstaller's properties name it, not the installer.
+rc=$("$windres" -J coff -i "$cartellaProgramma/Disinstalla.exe" -O rc | tr -s ' \t' '  ' | sed 's/^ //') ||
+    errore "the uninstaller's resources cannot be read"
+for riga in 'VALUE "FileDescription", "Disinstallazione di Soldelle"' 'VALUE "OriginalFilename", "Disinstalla.exe"' \
+    "VALUE \"ProductVersion\", \"$versione\""; do
+    grep -qxF "$riga" <<<"$rc" || errore "the uninstaller's version has no $riga"
 done
 [ -f "$voce" ] || errore "no Start menu entry Soldelle.lnk"
 # The entry opens the program and says in Italian what it is.

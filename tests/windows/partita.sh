@@ -31,6 +31,17 @@ centri=$cartella/centri.sh
     errore "centri did not run: $(cat "$cartella/centri.log")"
 source "$centri"
 
+# Until the command succeeds, for up to a minute (a busy machine is slow
+# to show a change); errore saying what did not happen otherwise.
+finche() {
+    local cosa=$1 fine=$((SECONDS + 60))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$fine" ] || errore "$cosa"
+        sleep 0.1
+    done
+}
+
 "$wine" "$programma" >>"$cartella/programma.log" 2>&1 &
 pid=$!
 # Wine takes longer than a Linux program to show its first window.
@@ -38,9 +49,6 @@ finestra=$(aspettaFinestra 60) || true
 [ -n "$finestra" ] || errore "no window titled Soldelle appeared: $(cat "$cartella/programma.log")"
 misure=$(xwininfo -id "$finestra" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 [ "$misure" = "$misuraFinestra" ] || errore "the window is $misure, not the design size $misuraFinestra"
-xdotool windowfocus --sync "$finestra" 2>/dev/null || true
-sleep 1
-
 zona() {
     read -r x y w h <<<"${rettangolo[$1]}"
     echo "${w}x${h}+${x}+${y}"
@@ -52,8 +60,7 @@ declare -A tasto=([0]=Command11 [1]=Command2 [2]=Command3 [3]=Command4 [4]=Comma
 scatta() { import -window "$finestra" "$foto/$1.png"; }
 clic() {
     read -r x y <<<"${centro[$1]}"
-    xdotool mousemove --window "$finestra" "$x" "$y" click 1
-    sleep 0.1
+    xdotool mousemove --sync --window "$finestra" "$x" "$y" click 1
 }
 tasti() { xdotool type --delay 60 "$1"; }
 invio() { xdotool key Return; }
@@ -66,19 +73,27 @@ gemelli() {
         errore "$1 in $2 and $3 in $4 differ ($5)"
 }
 monete() { python3 "$qui/monete.py" "$foto/$1.png" "$centri" "$rese" || errore "the coins of $1 cannot be read"; }
+# A shot taken now, in which a control differs from (or is the same as)
+# another shot: what finche waits for.
+orDiverso() { scatta "$3" && [ "$(diversi "$1" "$2" "$3")" != 0 ]; }
+orUguale() { scatta "$3" && [ "$(diversi "$1" "$2" "$3")" = 0 ]; }
 # Until the feedback is shown, then until it is hidden again.
 feedback() {
     local nome=$1 prima=$2 visibile=$3
-    for _ in $(seq 40); do
-        scatta "$nome"
-        if [ "$visibile" = si ]; then [ "$(diversi Text2 "$prima" "$nome")" != 0 ] && return 0
-        else [ "$(diversi Text2 "$prima" "$nome")" = 0 ] && return 0; fi
-        sleep 0.1
-    done
-    errore "the feedback did not $([ "$visibile" = si ] && echo appear || echo go) ($nome)"
+    if [ "$visibile" = si ]; then
+        finche "the feedback did not appear ($nome)" orDiverso Text2 "$prima" "$nome"
+    else
+        finche "the feedback did not go ($nome)" orUguale Text2 "$prima" "$nome"
+    fi
 }
-
-scatta inizio
+# The window has the keyboard, and its first coins are on the screen.
+haTastiera() {
+    xdotool windowfocus "$finestra" 2>/dev/null || true
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$finestra" ]
+}
+leggibile() { scatta "$1" && python3 "$qui/monete.py" "$foto/$1.png" "$centri" "$rese" >/dev/null 2>&1; }
+finche "the window never took the keyboard" haTastiera
+finche "the first coins never showed whole" leggibile inizio
 # The correction key shows an arrow, whatever the font: a shaft and a head
 # several pixels tall (a dash in its place would be one or two).
 read -r lf hf < <(convert "$foto/inizio.png" -crop "$(zona Command14)" +repage -shave 4x4 \
@@ -88,9 +103,7 @@ read -r lf hf < <(convert "$foto/inizio.png" -crop "$(zona Command14)" +repage -
 # Turn 1: a wrong answer by keys (no set is worth 9 euro).
 monete inizio >"$foto/inizio.txt"
 tasti 9
-sleep 0.3
-scatta scritto
-cambiato Text3 inizio scritto "the key 9 did not reach the entry"
+finche "the key 9 did not reach the entry" orDiverso Text3 inizio scritto
 invio
 feedback errato inizio si
 cambiato Text6 inizio errato "the wrong answer was not counted"
@@ -125,8 +138,7 @@ for turno in $(seq 2 10); do
         clic Command8
         clic Command14
     fi
-    sleep 0.3
-    scatta "scritto$turno"
+    finche "the answer $importo of turn $turno never showed in the entry" orDiverso Text3 "$prima" "scritto$turno"
     if [ $((turno % 2)) = 0 ]; then invio; else clic Command1; fi
     feedback "esatto$turno" "$prima" si
     cambiato Text5 "$prima" "esatto$turno" "the right answer $importo of turn $turno was not counted"
@@ -152,9 +164,7 @@ echo "partita: verdict shown after ten answers"
 
 # "Ancora": turn 1 again, both counts 0, no verdict, new coins that read.
 clic Command13
-sleep 0.5
-scatta ancora
-uguale Text7 inizio ancora "the verdict is still shown after Ancora"
+finche "the verdict is still shown after Ancora" orUguale Text7 inizio ancora
 uguale Command13 inizio ancora "Ancora is still shown after Ancora"
 gemelli Text4 inizio Text4 ancora "the turn after Ancora is not 1"
 gemelli Text5 ancora Text6 ancora "the counts after Ancora differ"

@@ -3,8 +3,9 @@
 # $cartella, ended with the test, and a virtual X server to show on.
 #
 #   preparaVino   empties $cartella, makes the prefix there with $wine (and
-#                 $wineserver, the one the build found), starts Xvfb;
-#                 errore when wine does not start
+#                 $wineserver, the one the build found), as Windows 10,
+#                 starts Xvfb; errore when wine does not start; from then on
+#                 a command that fails unexpectedly is named with its line
 #   testi         what the windows on the screen say, through $testiExe
 #                 (tests/windows/testi.cpp)
 #   aspettaTesto TEXT, aspettaSenza TEXT
@@ -19,9 +20,16 @@ preparaVino() {
     # Wine quiet and kept off the desktop comes with the test's environment.
     export WINEPREFIX=$cartella/prefisso
     trap fineVino EXIT
+    # A command that fails where none should says which, before set -e
+    # ends the test (in the functions and subshells too).
+    set -E
+    trap 'echo "$nomeLavoro: line $LINENO: \"$BASH_COMMAND\" ended with status $?" >&2' ERR
 
     avviaXvfb "$lavoro" 1024x768 || errore "no virtual X server"
     "$wine" wineboot --init >"$cartella/wineboot.log" 2>&1 || errore "wineboot failed: $(cat "$cartella/wineboot.log")"
+    # Debian's wine makes a Windows 7 prefix, where the installer stops.
+    "$wine" reg add 'HKCU\Software\Wine' /v Version /d win10 /f >>"$cartella/wineboot.log" 2>&1 ||
+        errore "wine cannot be set to Windows 10: $(cat "$cartella/wineboot.log")"
     "$wineserver" -w
 }
 
