@@ -46,7 +46,7 @@ struct Voce {
     const char *testo;                      // the text, or a picture's resource
     Carattere carattere;
     unsigned opzioni;
-    const char *accessibile; // what a screen reader says
+    const char *accessibile; // what a screen reader says; a coin's picture is named by its coin
     Azione azione = Azione::nessuna;
     char tasto = 0; // the character a keypad key types
 };
@@ -118,23 +118,23 @@ inline constexpr std::array voci = {
     Voce{"Label4",    etichetta,  120, 5640, 1215, 255, fatti::credito, predefinito, 0,                                            fatti::credito},
     Voce{"Label3",    etichetta, 6240, 1320,  855, 255, "Errate :", medio,           0,                                              "Errate"},
     Voce{"Label2",    etichetta, 6240,  960,  855, 255, "Esatte :", medio,           0,                                              "Esatte"},
-    Voce{"Image21",   immagine,  4680, 2040,  705, 705, moneta(6),             {}, nascosto,                                         "Moneta da 2 centesimi"},
+    Voce{"Image21",   immagine,  4680, 2040,  705, 705, moneta(6),             {}, nascosto,                                         {}},
     Voce{"Label1",    etichetta,    0,  240, 8415, 495, "Calcola l'importo corrispondente alle seguenti soldelle :", {13.5, grassetto | corsivo}, centrato, "Calcola l'importo corrispondente alle seguenti soldelle"},
-    Voce{"Image24",   immagine,  2160, 2280,  705, 705, moneta(7),             {}, nascosto,                                         "Moneta da un centesimo"},
-    Voce{"Image23",   immagine,  2794, 1080,  705, 705, moneta(7),             {}, nascosto,                                         "Moneta da un centesimo"},
-    Voce{"Image20",   immagine,  5314, 1680,  705, 705, moneta(5),             {}, nascosto,                                         "Moneta da 5 centesimi"},
-    Voce{"Image19",   immagine,  4560, 1440,  705, 705, moneta(5),             {}, nascosto,                                         "Moneta da 5 centesimi"},
-    Voce{"Image18",   immagine,  4080, 2040,  705, 705, moneta(4),            {}, nascosto,                                         "Moneta da 10 centesimi"},
-    Voce{"Image17",   immagine,  3840, 1560,  705, 705, moneta(4),            {}, nascosto,                                         "Moneta da 10 centesimi"},
-    Voce{"Image16",   immagine,  3480, 2040,  705, 705, moneta(3),            {}, nascosto,                                         "Moneta da 20 centesimi"},
-    Voce{"Image15",   immagine,  3480, 1080,  705, 705, moneta(3),            {}, nascosto,                                         "Moneta da 20 centesimi"},
-    Voce{"Image14",   immagine,  2880, 2160,  705, 705, moneta(2),            {}, nascosto,                                         "Moneta da 50 centesimi"},
-    Voce{"Image13",   immagine,  3120, 1560,  705, 705, moneta(2),            {}, nascosto,                                         "Moneta da 50 centesimi"},
-    Voce{"Image12",   immagine,  2400, 1200,  705, 705, moneta(1),             {}, nascosto,                                         "Moneta da un euro"},
-    Voce{"Image11",   immagine,  2400, 1680,  705, 705, moneta(1),             {}, nascosto,                                         "Moneta da un euro"},
-    Voce{"Image10",   immagine,  1800, 1800,  705, 705, moneta(0),             {}, nascosto,                                         "Moneta da 2 euro"},
-    Voce{"Image9",    immagine,  1800, 1320,  705, 705, moneta(0),             {}, nascosto,                                         "Moneta da 2 euro"},
-    Voce{"Image22",   immagine,  4080,  960,  705, 705, moneta(6),             {}, nascosto,                                         "Moneta da 2 centesimi"},
+    Voce{"Image24",   immagine,  2160, 2280,  705, 705, moneta(7),             {}, nascosto,                                         {}},
+    Voce{"Image23",   immagine,  2794, 1080,  705, 705, moneta(7),             {}, nascosto,                                         {}},
+    Voce{"Image20",   immagine,  5314, 1680,  705, 705, moneta(5),             {}, nascosto,                                         {}},
+    Voce{"Image19",   immagine,  4560, 1440,  705, 705, moneta(5),             {}, nascosto,                                         {}},
+    Voce{"Image18",   immagine,  4080, 2040,  705, 705, moneta(4),            {}, nascosto,                                         {}},
+    Voce{"Image17",   immagine,  3840, 1560,  705, 705, moneta(4),            {}, nascosto,                                         {}},
+    Voce{"Image16",   immagine,  3480, 2040,  705, 705, moneta(3),            {}, nascosto,                                         {}},
+    Voce{"Image15",   immagine,  3480, 1080,  705, 705, moneta(3),            {}, nascosto,                                         {}},
+    Voce{"Image14",   immagine,  2880, 2160,  705, 705, moneta(2),            {}, nascosto,                                         {}},
+    Voce{"Image13",   immagine,  3120, 1560,  705, 705, moneta(2),            {}, nascosto,                                         {}},
+    Voce{"Image12",   immagine,  2400, 1200,  705, 705, moneta(1),             {}, nascosto,                                         {}},
+    Voce{"Image11",   immagine,  2400, 1680,  705, 705, moneta(1),             {}, nascosto,                                         {}},
+    Voce{"Image10",   immagine,  1800, 1800,  705, 705, moneta(0),             {}, nascosto,                                         {}},
+    Voce{"Image9",    immagine,  1800, 1320,  705, 705, moneta(0),             {}, nascosto,                                         {}},
+    Voce{"Image22",   immagine,  4080,  960,  705, 705, moneta(6),             {}, nascosto,                                         {}},
 };
 // clang-format on
 

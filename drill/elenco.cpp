@@ -13,6 +13,20 @@ std::string valoreDetto(const Taglio &taglio)
     return (quanti == 1 ? std::string("un") : std::to_string(quanti)) + unita;
 }
 
+std::string nomeFigura(const Taglio &taglio)
+{
+    return "Moneta da " + valoreDetto(taglio);
+}
+
+std::string nomeDetto(const disposizione::Voce &voce)
+{
+    if (voce.tipo == disposizione::immagine)
+        for (const auto &taglio : tagli)
+            if (nome(taglio.primo) == voce.nome || nome(taglio.secondo) == voce.nome)
+                return nomeFigura(taglio);
+    return voce.accessibile ? voce.accessibile : "";
+}
+
 std::string elencoMonete(const Pezzi &pezzi)
 {
     std::string elenco;

@@ -6,6 +6,7 @@
 // Saying them, and when, is the window's part.
 #pragma once
 
+#include "disposizione.h"
 #include "tagli.h"
 
 #include <string>
@@ -16,6 +17,13 @@ namespace soldelle {
 // The coin's value as it is said: "2 euro", "un euro", "50 centesimi",
 // "un centesimo".
 std::string valoreDetto(const Taglio &taglio);
+
+// The name of a coin's picture: "Moneta da 2 euro".
+std::string nomeFigura(const Taglio &taglio);
+
+// What a screen reader says for a control of the layout table: the table's
+// words, or for a coin's picture the name of the coin in its slot.
+std::string nomeDetto(const disposizione::Voce &voce);
 
 // In the order of the coin table, the first word capitalised:
 // "Una moneta da 2 euro, 2 monete da 10 centesimi"; "Nessuna moneta" for no coin.

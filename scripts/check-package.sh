@@ -223,6 +223,8 @@ kill "$pid"
 wait "$pid" 2>/dev/null || true
 pid=
 fermaXvfb
+# The chroots' tests start X servers of their own; none may find this one's name.
+unset DISPLAY XAUTHORITY
 
 if [ "${SOLDELLE_CHROOT:-yes}" = no ]; then
     echo "check-package: SOLDELLE_CHROOT=no: piuparts and autopkgtest skipped"

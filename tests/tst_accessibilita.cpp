@@ -376,8 +376,7 @@ private slots:
             QStringList offerte, mostrate, attese;
             for (int indice = 1; const auto &taglio : tagli) {
                 const int quanti = w.f.esercizio().pezzi()[indice++];
-                const auto accessibile =
-                    QStringLiteral("Moneta da %1").arg(QString::fromStdString(valoreDetto(taglio)));
+                const auto accessibile = QString::fromStdString(nomeFigura(taglio));
                 const Controllo posti[] = {taglio.primo, taglio.secondo};
                 for (int n = 0; n < 2; ++n) {
                     const auto nome = nomeDi(posti[n]);

@@ -88,22 +88,31 @@ private slots:
         QCOMPARE(QString::fromStdString(elencoMonete(pezziDi(serie))), detto);
     }
 
+    void nomiDelleImmagini_data()
+    {
+        QTest::addColumn<QString>("controllo");
+        QTest::addColumn<QString>("detto");
+        QTest::newRow("2 euro, first slot") << "Image9"
+                                            << "Moneta da 2 euro";
+        QTest::newRow("2 euro, second slot") << "Image10"
+                                             << "Moneta da 2 euro";
+        QTest::newRow("un euro") << "Image11"
+                                 << "Moneta da un euro";
+        QTest::newRow("50 centesimi") << "Image14"
+                                      << "Moneta da 50 centesimi";
+        QTest::newRow("un centesimo") << "Image23"
+                                      << "Moneta da un centesimo";
+    }
     void nomiDelleImmagini()
     {
-        // A picture is named as its coin is said in the lists.
-        int viste = 0;
-        for (const auto &voce : disposizione::voci) {
-            if (voce.tipo != disposizione::immagine)
-                continue;
-            const auto taglio = std::find_if(tagli.begin(), tagli.end(), [&](const Taglio &t) {
-                return nome(t.primo) == voce.nome || nome(t.secondo) == voce.nome;
-            });
-            QVERIFY2(taglio != tagli.end(), voce.nome);
-            QCOMPARE(QString::fromUtf8(voce.accessibile),
-                     QStringLiteral("Moneta da %1").arg(QString::fromStdString(valoreDetto(*taglio))));
-            ++viste;
-        }
-        QCOMPARE(viste, int(2 * tagli.size()));
+        // A picture is named by the coin its slot holds, as the coin is
+        // said in the lists; the table itself writes no coin's name.
+        QFETCH(QString, controllo);
+        QFETCH(QString, detto);
+        const auto voce = std::find_if(disposizione::voci.begin(), disposizione::voci.end(),
+                                       [&](const auto &v) { return controllo == QLatin1String(v.nome); });
+        QVERIFY2(voce != disposizione::voci.end(), qPrintable(controllo + " is not in the layout table"));
+        QCOMPARE(QString::fromStdString(nomeDetto(*voce)), detto);
     }
 
     void lettura_data()
@@ -199,7 +208,7 @@ private slots:
             for (const auto &voce : disposizione::voci)
                 if (voce.tipo == disposizione::immagine && nome(tagli[posto].primo) == voce.nome)
                     QTest::addRow("immagine %s", voce.nome)
-                        << QString::fromUtf8(voce.accessibile)
+                        << QString::fromStdString(nomeDetto(voce))
                         << QStringList{"mon'eta da", tagli[posto].centesimi < 100 ? "tSent'Ezim" : "'EURo"};
         QTest::newRow("virgola in fondo")
             << QString::fromStdString(letturaRisposta("2,")) << QStringList{"d'ue v'i;@-*gola"};

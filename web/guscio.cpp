@@ -14,6 +14,7 @@
 // folder gets the page as index.html, for a school's web server, and the
 // service worker that keeps it offline, with the version of that page.
 #include "disposizione.h"
+#include "elenco.h"
 #include "stile.h"
 #include "tagli.h"
 
@@ -127,14 +128,14 @@ std::string controlli(const std::set<std::string> &mostrate)
             classi += " sfondoBarre";
         switch (v->tipo) {
         case d::pulsante:
-            h << "<button type=\"button\" id=\"" << id << "\" aria-label=\"" << html(v->accessibile) << '"'
-              << descritto(id) << (id == d::focusIniziale ? " autofocus" : "") << attr << '>'
+            h << "<button type=\"button\" id=\"" << id << "\" aria-label=\"" << html(soldelle::nomeDetto(*v))
+              << '"' << descritto(id) << (id == d::focusIniziale ? " autofocus" : "") << attr << '>'
               << html(v->testo) << "</button>\n";
             break;
         case d::campo:
             // A display the learner cannot edit: the drill writes it.
             h << "<input type=\"text\" id=\"" << id << "\" class=\"" << classi.substr(classi.empty() ? 0 : 1)
-              << "\" aria-label=\"" << html(v->accessibile) << '"' << descritto(id)
+              << "\" aria-label=\"" << html(soldelle::nomeDetto(*v)) << '"' << descritto(id)
               << (v->opzioni & d::disabilitato ? " disabled" : " readonly") << " autocomplete=\"off\""
               << attr;
             if (!mostrate.empty() && id == soldelle::nome(soldelle::Controllo::Text4))
@@ -156,7 +157,7 @@ std::string controlli(const std::set<std::string> &mostrate)
         }
         case d::immagine:
             h << "<div id=\"" << id << "\" class=\"moneta m" << posto(*v) << "\" role=\"img\" aria-label=\""
-              << html(v->accessibile) << '"' << attr << "></div>\n";
+              << html(soldelle::nomeDetto(*v)) << '"' << attr << "></div>\n";
             break;
         }
     }
@@ -199,40 +200,45 @@ std::string riempi(std::string_view modello, const std::map<std::string, std::st
 constexpr const char *segnoScript = "@@hashes of the scripts@@";
 constexpr const char *segnoStili = "@@hashes of the styles@@";
 
-// The hashes, as a policy lists them, of the text of every element tag of
-// the page: its inline scripts or styles. A script with a type of its own is
-// a data block, which no browser runs.
-std::string hashes(std::string_view pagina, std::string_view tag)
+// The hashes, as a policy lists them, of the page's inline scripts and of
+// its styles, element by element in the page's order: what one holds is
+// not looked into for another. A script with a type of its own is a data
+// block, which no browser runs.
+std::pair<std::string, std::string> hashes(std::string_view pagina)
 {
-    std::string elenco;
-    const std::string apre = "<" + std::string(tag), chiude = "</" + std::string(tag) + ">";
-    for (auto dove = pagina.find(apre); dove != pagina.npos; dove = pagina.find(apre, dove)) {
+    std::string script, stili;
+    for (std::size_t dove = 0;;) {
+        const auto s = pagina.find("<script", dove), t = pagina.find("<style", dove);
+        dove = std::min(s, t);
+        if (dove == pagina.npos)
+            return {script, stili};
+        const std::string_view chiude = dove == s ? "</script>" : "</style>";
         const auto testo = pagina.find('>', dove) + 1;
         const auto fine = pagina.find(chiude, testo);
         if (testo == 0 || fine == pagina.npos)
-            throw std::runtime_error("a <" + std::string(tag) + "> of the page does not end");
-        const auto attributi = pagina.substr(dove, testo - dove);
-        if (attributi.find(" type=") == attributi.npos) {
+            throw std::runtime_error("an element of the page does not end: " + std::string(chiude));
+        if (pagina.substr(dove, testo - dove).find(" type=") == pagina.npos) {
             const auto contenuto = pagina.substr(testo, fine - testo);
             const auto h = QCryptographicHash::hash(
                 QByteArrayView(contenuto.data(), qsizetype(contenuto.size())), QCryptographicHash::Sha256);
+            std::string &elenco = dove == s ? script : stili;
             elenco += (elenco.empty() ? "'sha256-" : " 'sha256-") + h.toBase64().toStdString() + "'";
         }
         dove = fine + chiude.size();
     }
-    return elenco;
 }
 
 // The page's policy in place: its scripts and styles by their hashes, where
 // the shell's fill left the marks of each list.
 std::string conPolitica(std::string pagina)
 {
-    for (const auto &[segno, tag] : {std::pair{std::string_view(segnoScript), "script"},
-                                     std::pair{std::string_view(segnoStili), "style"}}) {
+    const auto [script, stili] = hashes(pagina);
+    for (const auto &[segno, elenco] :
+         {std::pair{std::string_view(segnoScript), script}, std::pair{std::string_view(segnoStili), stili}}) {
         const auto dove = pagina.find(segno);
         if (dove == pagina.npos || pagina.find(segno, dove + 1) != pagina.npos)
             throw std::runtime_error("the page's policy has no single place for its hashes");
-        pagina.replace(dove, segno.size(), hashes(pagina, tag));
+        pagina.replace(dove, segno.size(), elenco);
     }
     return pagina;
 }

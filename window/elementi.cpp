@@ -2,6 +2,7 @@
 
 #include "accessibile.h"
 #include "disposizione.h"
+#include "elenco.h"
 #include "figure.h"
 #include "iconapronta.h"
 
@@ -127,7 +128,7 @@ QWidget *crea(const d::Voce &voce, QWidget *padre)
     case d::immagine: w = creaImmagine(padre); break;
     }
     w->setObjectName(nomeDi(voce.nome));
-    w->setAccessibleName(QString::fromUtf8(voce.accessibile));
+    w->setAccessibleName(QString::fromStdString(nomeDetto(voce)));
     if (voce.opzioni & d::nascosto)
         w->hide();
     return w;
