@@ -58,6 +58,8 @@ set(CPACK_NSIS_MUI_UNIICON ${SOLDELLE_ICO})
 # The installer and the uninstaller look for a running copy by the mutex
 # window/avvio.cpp holds, through NSIS's own System plugin.
 set(CPACK_SOLDELLE_MUTEX ${SOLDELLE_MUTEX})
+# The parts of the installer's script it includes.
+set(CPACK_SOLDELLE_NSIS ${finestre})
 set(CPACK_SOLDELLE_LICENZA ${SOLDELLE_LICENZA})
 # The installer's script runs NSIS once more, and the program that pass makes
 # under wine, to write the uninstaller with a version resource of its own.

@@ -3,21 +3,17 @@
 # (scripts/dist.sh) built from this checkout into build/dist, then from a
 # fresh clone of the same commit in another folder, later, must be the same
 # bytes; what differs is shown by diffoscope. Usage: check-dist.sh
-# [--senza-windows | --senza-installatore]: the first builds no Windows file
-# (for a machine without the Windows toolchain), the second builds them all
-# but leaves the installer out of the comparison, saying so. The checkout
-# must have nothing uncommitted: the clone has only the commit. What each
-# build does to be reproducible is its own.
+# [--senza-windows], which builds no Windows file (for a machine without the
+# Windows toolchain). The checkout must have nothing uncommitted: the clone
+# has only the commit. What each build does to be reproducible is its own.
 set -euo pipefail
 sorgente=$(realpath "$(dirname "$0")/..")
 opzioni=()
-escluso=
 case ${1:-} in
 '') ;;
 --senza-windows) opzioni=(--senza-windows) ;;
---senza-installatore) escluso='Soldelle-[^ ]*-win64\.exe' ;;
 *)
-    echo "usage: check-dist.sh [--senza-windows | --senza-installatore]" >&2
+    echo "usage: check-dist.sh [--senza-windows]" >&2
     exit 2
     ;;
 esac
@@ -46,26 +42,15 @@ echo "check-dist: second build in $((SECONDS - inizio)) s, in $clone" >&2
 uno=$sorgente/build/dist
 due=$clone/build/dist
 # The sums name every file: the same sums, the same files.
-somme() {
-    if [ -n "$escluso" ]; then
-        grep -Ev "  $escluso\$" "$1/SHA256SUMS" || true
-    else
-        cat "$1/SHA256SUMS"
-    fi
-}
-if [ -n "$escluso" ]; then
-    echo "check-dist: the installer not compared; its two builds:" >&2
-    grep -Eh "  $escluso\$" "$uno/SHA256SUMS" "$due/SHA256SUMS" >&2 || true
-fi
-if diff -u <(somme "$uno") <(somme "$due") >&2; then
+if diff -u "$uno/SHA256SUMS" "$due/SHA256SUMS" >&2; then
     echo "check-dist: the two builds are the same bytes:"
-    somme "$uno"
+    cat "$uno/SHA256SUMS"
     exit 0
 fi
 while read -r _ nome; do
     # The first lines of the report: where it differs, not every byte.
     cmp -s "$uno/$nome" "$due/$nome" ||
         { diffoscope --text - "$uno/$nome" "$due/$nome" || true; } | head -n 150 >&2
-done < <(somme "$uno")
+done <"$uno/SHA256SUMS"
 echo "check-dist: the two builds differ (above)" >&2
 exit 1
