@@ -38,12 +38,6 @@ registro=$lavoro/orca.debug
 # Chromium's sandbox will not start as root, and only there is it left off.
 senzaSandbox=
 [ "$(id -u)" -ne 0 ] || senzaSandbox=--no-sandbox
-# `orca --replace` kills every Orca of this user, also another run's or
-# another session's, and without it Orca will not start beside one: in a
-# process namespace of its own it sees only this run's, and all of the run
-# ends with it.
-isola=(unshare --pid --fork --kill-child --mount-proc)
-[ "$(id -u)" -eq 0 ] || isola=(unshare --user --map-current-user --pid --fork --kill-child --mount-proc)
 export pagina registro lavoro motore senzaSandbox
 timeout -k 5 400 "${isola[@]}" dbus-run-session -- bash "$qui/orca-sessione.sh" \
     2>"$lavoro/bus.log" || true
