@@ -1,6 +1,6 @@
 #include "stile.h"
 
-#include "disposizione.h"
+#include "posti.h"
 
 #include <cstdio>
 #include <sstream>
