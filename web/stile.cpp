@@ -1,6 +1,6 @@
 #include "stile.h"
 
-#include "disposizione.h"
+#include "posti.h"
 
 #include <cstdio>
 #include <sstream>
@@ -49,6 +49,42 @@ std::string lungo(int twips)
     return testo.str();
 }
 
+// One control's rule in an arrangement: its place and size as given, its
+// font in the arrangement's pixels u, its text aligned as the place asks.
+std::string regola(const d::Posto &p, const std::string &sinistra, const std::string &alto,
+                   const std::string &larghezza, const std::string &altezza, const std::string &u)
+{
+    const double punti = p.punti > 0 ? p.punti : d::voce(p.nome)->carattere.punti;
+    std::ostringstream css;
+    css << '#' << p.nome << "{left:" << sinistra << ";top:" << alto << ";width:" << larghezza
+        << ";height:" << altezza << ";font-size:calc(" << u << " * " << punti * 96 / 72 << ')';
+    if (p.opzioni & d::centrato)
+        css << ";text-align:center;justify-content:center";
+    if (p.opzioni & d::aDestra)
+        css << ";text-align:right;justify-content:flex-end";
+    css << "}\n";
+    return css.str();
+}
+
+// The coins in an arrangement keep the heap's shape: each slot placed from
+// the heap's centre at (x, y), its offsets and size in units of k, one twip
+// of the heap.
+std::string monete(const std::string &x, const std::string &y, const std::string &k)
+{
+    const d::Riquadro mucchio = d::riquadroMonete();
+    std::ostringstream css;
+    for (const auto &v : d::voci) {
+        if (v.tipo != d::immagine)
+            continue;
+        const double dx = v.sinistra - mucchio.sinistra - mucchio.larghezza / 2.0;
+        const double dy = v.alto - mucchio.alto - mucchio.altezza / 2.0;
+        css << '#' << v.nome << "{left:calc(" << x << " + " << k << " * " << dx << ");top:calc(" << y << " + "
+            << k << " * " << dy << ");width:calc(" << k << " * " << v.larghezza << ");height:calc(" << k
+            << " * " << v.altezza << ")}\n";
+    }
+    return css.str();
+}
+
 // Upright: each control where verticale puts it, its width a share of the
 // window's, its height and font in pixels of the arrangement; the rows above
 // the heap from the window's top, those below from its bottom, the heap's
@@ -66,19 +102,11 @@ std::string stileVerticale()
     for (const auto &p : d::verticale) {
         if (p.nome == d::mucchio)
             continue;
-        const d::Voce &v = *d::voce(p.nome);
         const bool sotto = p.alto >= area.alto + area.altezza;
         const std::string alto =
             sotto ? "calc(100cqh - " + lungo(d::altezzaVerticale - p.alto) + ")" : lungo(p.alto);
-        const double punti = p.punti > 0 ? p.punti : v.carattere.punti;
-        css << '#' << p.nome << "{left:" << quota(p.sinistra, d::larghezzaVerticale, "cqw") << ";top:" << alto
-            << ";width:" << quota(p.larghezza, d::larghezzaVerticale, "cqw") << ";height:" << lungo(p.altezza)
-            << ";font-size:calc(" << u << " * " << punti * 96 / 72 << ')';
-        if (p.opzioni & d::centrato)
-            css << ";text-align:center;justify-content:center";
-        if (p.opzioni & d::aDestra)
-            css << ";text-align:right;justify-content:flex-end";
-        css << "}\n";
+        css << regola(p, quota(p.sinistra, d::larghezzaVerticale, "cqw"), alto,
+                      quota(p.larghezza, d::larghezzaVerticale, "cqw"), lungo(p.altezza), u);
     }
     const d::Riquadro mucchio = d::riquadroMonete();
     const std::string altezzaArea = "(100cqh - " + lungo(d::altezzaVerticale - area.altezza) + ")";
@@ -88,17 +116,8 @@ std::string stileVerticale()
           << quota(static_cast<double>(area.larghezza) / mucchio.larghezza, d::larghezzaVerticale, "cqw")
           << ", " << altezzaArea << " / " << mucchio.altezza << ')';
     const std::string k = unita.str();
-    const double centroX = area.sinistra + area.larghezza / 2.0;
-    for (const auto &v : d::voci) {
-        if (v.tipo != d::immagine)
-            continue;
-        const double dx = v.sinistra - mucchio.sinistra - mucchio.larghezza / 2.0;
-        const double dy = v.alto - mucchio.alto - mucchio.altezza / 2.0;
-        css << '#' << v.nome << "{left:calc(" << quota(centroX, d::larghezzaVerticale, "cqw") << " + " << k
-            << " * " << dx << ");top:calc(" << lungo(area.alto) << " + " << altezzaArea << " / 2 + " << k
-            << " * " << dy << ");width:calc(" << k << " * " << v.larghezza << ");height:calc(" << k << " * "
-            << v.altezza << ")}\n";
-    }
+    css << monete(quota(area.sinistra + area.larghezza / 2.0, d::larghezzaVerticale, "cqw"),
+                  lungo(area.alto) + " + " + altezzaArea + " / 2", k);
     css << "}\n";
     return css.str();
 }
@@ -168,16 +187,7 @@ std::string stileOrizzontale()
             larghezza = "calc(100cqw - " + lungoOrizzontale(d::larghezzaOrizzontale - p.larghezza) + ")";
             break;
         }
-        const d::Voce &v = *d::voce(p.nome);
-        const double punti = p.punti > 0 ? p.punti : v.carattere.punti;
-        css << '#' << p.nome << "{left:" << sinistra << ";top:" << lungoOrizzontale(p.alto)
-            << ";width:" << larghezza << ";height:" << lungoOrizzontale(p.altezza) << ";font-size:calc(" << u
-            << " * " << punti * 96 / 72 << ')';
-        if (p.opzioni & d::centrato)
-            css << ";text-align:center;justify-content:center";
-        if (p.opzioni & d::aDestra)
-            css << ";text-align:right;justify-content:flex-end";
-        css << "}\n";
+        css << regola(p, sinistra, lungoOrizzontale(p.alto), larghezza, lungoOrizzontale(p.altezza), u);
     }
     const d::Riquadro mucchio = d::riquadroMonete();
     // One twip of the heap, as long as the area allows on both sides.
@@ -186,16 +196,8 @@ std::string stileOrizzontale()
           << mucchio.larghezza << ", " << u << " * "
           << static_cast<double>(area.altezza) / d::twipsPerPixel / mucchio.altezza << ')';
     const std::string k = unita.str();
-    for (const auto &v : d::voci) {
-        if (v.tipo != d::immagine)
-            continue;
-        const double dx = v.sinistra - mucchio.sinistra - mucchio.larghezza / 2.0;
-        const double dy = v.alto - mucchio.alto - mucchio.altezza / 2.0;
-        css << '#' << v.nome << "{left:calc(" << nellaColonna(area.sinistra + area.larghezza / 2.0) << " + "
-            << k << " * " << dx << ");top:calc(" << lungoOrizzontale(area.alto + area.altezza / 2.0) << " + "
-            << k << " * " << dy << ");width:calc(" << k << " * " << v.larghezza << ");height:calc(" << k
-            << " * " << v.altezza << ")}\n";
-    }
+    css << monete(nellaColonna(area.sinistra + area.larghezza / 2.0),
+                  lungoOrizzontale(area.alto + area.altezza / 2.0), k);
     css << "}\n";
     return css.str();
 }
