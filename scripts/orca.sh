@@ -20,7 +20,7 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 registro=$lavoro/orca.debug
 export programma registro
-timeout -k 5 150 dbus-run-session -- bash -c '
+timeout -k 5 150 "${isola[@]}" dbus-run-session -- bash -c '
     set -u
     /usr/libexec/at-spi-bus-launcher --launch-immediately & bus=$!
     sleep 1

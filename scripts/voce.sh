@@ -7,6 +7,15 @@
 #
 #   casaPrivata   sets HOME, XDG_CONFIG_HOME, XDG_DATA_HOME and
 #                 XDG_RUNTIME_DIR under $lavoro and writes the settings
+#   isola         the command that runs the rest of its line in a process
+#                 namespace of its own, as an array: "${isola[@]}" CMD...
+#
+# `orca --replace` kills every Orca of this user, also another run's or
+# another session's, and without it Orca will not start beside one: in a
+# process namespace of its own it sees only its run's, and all of the run
+# ends with it.
+isola=(unshare --pid --fork --kill-child --mount-proc)
+[ "$(id -u)" -eq 0 ] || isola=(unshare --user --map-current-user --pid --fork --kill-child --mount-proc)
 
 casaPrivata() {
     export HOME=$lavoro/casa XDG_CONFIG_HOME=$lavoro/casa/.config XDG_DATA_HOME=$lavoro/casa/.local/share
