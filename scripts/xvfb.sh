@@ -44,8 +44,10 @@ errore() {
 avviaXvfb() {
     local lavoro=$1 schermo=${2:-1024x768}
     # Xvfb picks a free display itself and writes its number once it
-    # accepts clients, so runs side by side never take the same one.
-    Xvfb -displayfd 3 -screen 0 "${schermo}x24" -nolisten tcp 3>"$lavoro/schermo" 2>"$lavoro/xvfb.log" &
+    # accepts clients, so runs side by side never take the same one. Like a
+    # desktop's server, held by its window manager, it does not reset when
+    # its last client leaves, which turns away a client connecting meanwhile.
+    Xvfb -displayfd 3 -screen 0 "${schermo}x24" -nolisten tcp -noreset 3>"$lavoro/schermo" 2>"$lavoro/xvfb.log" &
     xvfb=$!
     for _ in $(seq 200); do
         [ -s "$lavoro/schermo" ] && break

@@ -130,11 +130,14 @@ finto() {
 }
 
 # Xvfb on a display of its own, its number in the named variable, with
-# Xvfb's further options.
+# Xvfb's further options. It does not reset when its last client leaves, as
+# a desktop's server held by its window manager does not: the cases run side
+# by side, and a client turned away, the last to leave, would otherwise have
+# it reset under the next case's connection.
 xvfb() {
     local nome=$1
     shift
-    Xvfb -displayfd 3 -nolisten tcp "$@" 3>"$lavoro/$nome" 2>"$lavoro/xvfb-$nome.log" &
+    Xvfb -displayfd 3 -nolisten tcp -noreset "$@" 3>"$lavoro/$nome" 2>"$lavoro/xvfb-$nome.log" &
     altri+=($!)
     for _ in $(seq 200); do [ -s "$lavoro/$nome" ] && break; sleep 0.05; done
     [ -s "$lavoro/$nome" ] || errore "no virtual X server $nome: $(cat "$lavoro/xvfb-$nome.log")"
